@@ -32,7 +32,8 @@ const QString colInclude = QStringLiteral("Include");
 const QString colMeasure = QStringLiteral("Measure Used");
 const QString colName = QStringLiteral("Study Name");
 const QString colYear = QStringLiteral("Year of Study");
-const QString colUsedSD = QStringLiteral("Used SD");
+const QString colN1 = QStringLiteral("N 1");
+const QString colN2 = QStringLiteral("N 2");
 
 bool isNA(const QString& text) { return text.compare(kNA, Qt::CaseInsensitive) == 0; }
 
@@ -113,6 +114,19 @@ private:
 };
 
 double square(double x) { return ar::mul(x, x); }
+
+// A study of the unweighted d set that also weighs in the inverse-variance
+// sums: both group sizes are there and above 0.
+bool inInverseVarianceSet(const RunStudy& s) { return s.hasN1 && s.hasN2 && s.n1 > 0 && s.n2 > 0; }
+
+// The large-sample variance of d from two groups of n1 and n2:
+// (n1 + n2) / (n1 n2) + d^2 / (2 (n1 + n2)). It does not depend on the unit
+// the scores were measured in, as d does not.
+double samplingVarianceOfD(double n1, double n2, double d)
+{
+    const double sum = ar::add(n1, n2);
+    return ar::add(ar::div(sum, ar::mul(n1, n2)), ar::div(square(d), ar::mul(2, sum)));
+}
 
 // Working values of one unweighted effect size.
 struct UnweightedValues {
@@ -293,7 +307,8 @@ RunStudies::RunStudies(platform::Recordset& studies, const QString& measure) : s
     };
     const int include = field(colInclude);
     const int measureUsed = measure.isEmpty() ? -1 : field(colMeasure);
-    const int d = field(colCohen), g = field(colHedges), n = field(colTotalN), usedSD = field(colUsedSD);
+    const int d = field(colCohen), g = field(colHedges), n = field(colTotalN);
+    const int n1 = field(colN1), n2 = field(colN2);
     const int name = field(colName), year = field(colYear);
     static const QString resultNames[ResultColumnCount] = {QStringLiteral("Z Score Of d"),
                                                            QStringLiteral("Z Score Of g"),
@@ -323,7 +338,8 @@ RunStudies::RunStudies(platform::Recordset& studies, const QString& measure) : s
         s.d = number(row, d, s.hasD);
         s.g = number(row, g, s.hasG);
         s.n = number(row, n, s.hasN);
-        s.usedSD = number(row, usedSD, s.hasUsedSD);
+        s.n1 = number(row, n1, s.hasN1);
+        s.n2 = number(row, n2, s.hasN2);
         s.name = textOf(studies.valueAt(row, name));
         s.year = textOf(studies.valueAt(row, year));
         for (int c = 0; c < ResultColumnCount; ++c) {
@@ -596,9 +612,9 @@ void UnweightedCohen(MetaRun& run, RunStudies& studies)
     run.setBox(QStringLiteral("txtSDCohen"), QString());
     unweightedPass(run, studies, cohen(), {v.SumSquaresD, v.UnweightedSDD, v.CountD, v.StudyLineD, v.StudyListD},
                    [&](const RunStudy& s, double d) {
-                       if (!s.hasUsedSD)
+                       if (!inInverseVarianceSet(s))
                            return;
-                       const double w = ar::div(1, square(s.usedSD));
+                       const double w = ar::div(1, samplingVarianceOfD(s.n1, s.n2, d));
                        v.SumOfInverseVarianceWeights = ar::add(v.SumOfInverseVarianceWeights, w);
                        v.SumInverseVarianceWeightsByD = ar::add(v.SumInverseVarianceWeightsByD, ar::mul(w, d));
                        v.SumInverseVarianceWeightsBySquaredD =

@@ -63,8 +63,9 @@ QString summaryText(const SummaryColumn& column, const QVariant& value);
 // One study as the statistics steps read it.
 struct RunStudy {
     bool included = false;   // Include true and, with a measure, that measure
-    bool hasD = false, hasG = false, hasN = false, hasUsedSD = false;
-    double d = 0, g = 0, n = 0, usedSD = 0;   // Cohen's D, Hedges' G, Total N, Used SD
+    bool hasD = false, hasG = false, hasN = false, hasN1 = false, hasN2 = false;
+    double d = 0, g = 0, n = 0;   // Cohen's D, Hedges' G, Total N
+    double n1 = 0, n2 = 0;        // N 1 and N 2, the sizes of the two groups
     QString name, year;                       // "" for Null
 };
 
@@ -110,7 +111,8 @@ private:
 
 // The working values of one run; every number starts at 0 and every text at "".
 struct RunValues {
-    // Unweighted d and g, and the inverse-variance sums of d.
+    // Unweighted d and g, and the inverse-variance sums of d (each study
+    // weighted by one over the sampling variance of its d).
     double SumSquaresD = 0, UnweightedSDD = 0, CountD = 0;
     QString StudyLineD;
     StudyList StudyListD;

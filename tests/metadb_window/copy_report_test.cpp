@@ -422,8 +422,8 @@ TEST_F(MetDataTest, AReportOfThousandsOfStudiesIsShownCopiedAndSavedLineByLine)
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM data")));   // the placeholder row
         q.prepare(QStringLiteral("INSERT INTO data (\"Study Name\", \"Year of Study\", \"Cohen's D\", \"Hedges' G\", "
-                                 "\"Total N\", \"Used SD\", \"Z Statistic\", \"Include\") "
-                                 "VALUES (?, '2010', ?, ?, ?, 1.5, ?, -1)"));
+                                 "\"Total N\", \"N 1\", \"N 2\", \"Used SD\", \"Z Statistic\", \"Include\") "
+                                 "VALUES (?, '2010', ?, ?, ?, 10, 10, 1.5, ?, -1)"));
         for (int i = 0; i < added; ++i) {
             q.addBindValue(QStringLiteral("Bulk %1").arg(i));
             q.addBindValue(0.1 + (i % 17) * 0.05);

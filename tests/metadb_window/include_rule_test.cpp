@@ -32,10 +32,12 @@ void makeOtherToolsFile(const QString& file, const char* declaration)
         ++form;
         const double d = 0.1 + 0.02 * form;
         c.execute(QStringLiteral("INSERT INTO data (\"Study Name\", \"Year of Study\", \"Include\", \"Cohen's D\", "
-                                 "\"Hedges' G\", \"Total N\", \"Used SD\") VALUES ('%1', '2000', %2, %3, %3, %4, 1)")
+                                 "\"Hedges' G\", \"Total N\", \"N 1\", \"N 2\", \"Used SD\") "
+                                 "VALUES ('%1', '2000', %2, %3, %3, %4, 10, %5, 1)")
                       .arg(formName(form), QLatin1String(f.literal))
                       .arg(d)
-                      .arg(20 + form));
+                      .arg(20 + form)
+                      .arg(10 + form));
     }
 }
 

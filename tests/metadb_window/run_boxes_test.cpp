@@ -37,8 +37,8 @@ TEST_F(MetDataRunBoxes, AnotherUsersEditLandsWhileTheRunsBoxIsOpen)
         other.execute(QStringLiteral("DELETE FROM data"));
         for (int i = 0; i < 5; ++i)
             other.execute(QStringLiteral("INSERT INTO data (\"Study Name\", \"Year of Study\", \"Include\", "
-                                         "\"Cohen's D\", \"Hedges' G\", \"Total N\", \"Used SD\", \"SD 1\") "
-                                         "VALUES ('S0%1', '2000', -1, %2, %3, 40, 1, 1)")
+                                         "\"Cohen's D\", \"Hedges' G\", \"Total N\", \"N 1\", \"N 2\", "
+                                         "\"Used SD\", \"SD 1\") VALUES ('S0%1', '2000', -1, %2, %3, 40, 20, 20, 1, 1)")
                               .arg(i + 1)
                               .arg(QLatin1String(c.d[i]), QLatin1String(c.g[i])));
         openWindow();

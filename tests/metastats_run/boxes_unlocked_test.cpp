@@ -18,6 +18,7 @@ Study study(const QString& name, const QString& include, const QString& d, const
     return {{QStringLiteral("Study Name"), name},  {QStringLiteral("Year of Study"), QStringLiteral("2000")},
             {QStringLiteral("Include"), include},  {QStringLiteral("Cohen's D"), d},
             {QStringLiteral("Hedges' G"), g},      {QStringLiteral("Total N"), QStringLiteral("40")},
+            {QStringLiteral("N 1"), QStringLiteral("20")}, {QStringLiteral("N 2"), QStringLiteral("20")},
             {QStringLiteral("Used SD"), QStringLiteral("1")}};
 }
 

@@ -7,6 +7,8 @@
 # order), column:<column>:<study> (result column, NULL when empty),
 # rosenthal:<name>, message (title of each message box, in order).
 
+suppressMessages(library(metafor))
+
 # Plain decimal text with at most `sig` significant digits, no trailing zeros,
 # no exponent (C printf rounds the exact binary value, ties to even).
 plain <- function(v, sig = 15) {
@@ -113,14 +115,11 @@ run <- function(set, measure) {
   }
   ud <- unweighted("Cohen's D", "txtMeanCohen", ") where Cohen's d = ", "txtSDCohen", "D", "Z Score Of d",
                    "Cohen's D Error")
-  # Inverse-variance sums of d.
-  usd <- t[["Used SD"]]
-  sumW <- 0; sumWD <- 0; sumWD2 <- 0; k <- 0
-  for (i in which(ud$inSet & !is.na(usd))) {
-    w <- 1 / (usd[i] * usd[i])
-    d <- ud$e[i]
-    sumW <- sumW + w; sumWD <- sumWD + w * d; sumWD2 <- sumWD2 + w * (d * d); k <- k + 1
-  }
+  # The inverse-variance set of d: the studies of the unweighted d set with both group sizes
+  # above 0, each d as stored with its large-sample variance (escalc's "SMD", vtype "LS").
+  n1 <- t[["N 1"]]; n2 <- t[["N 2"]]
+  ivSet <- ud$inSet & !is.na(n1) & !is.na(n2) & n1 > 0 & n2 > 0
+  k <- sum(ivSet)
   ug <- unweighted("Hedges' G", "txtMeanG", ") where Hedges' g = ", "txtSDHedges", "G", "Z Score Of g",
                    "Hedges' G Error")
   boxes$txtTotalNStatSummary <- box("txtNStat")
@@ -159,20 +158,23 @@ run <- function(set, measure) {
   wd <- weighted("Cohen's D", "D", ") where: Cohen's d = ", "% Of Weight (d)")
   wg <- weighted("Hedges' G", "G", ") where: Hedges' g = ", "% Of Weight (g)")
 
-  # Inverse-variance Q and I squared (the run ends here with no such study).
-  if (sumW == 0) {
+  # Inverse-variance Q and I squared from metafor's fixed-effect model, rounded as the report
+  # rounds them: Q to 5 places, p and I squared from that Q (the run ends here with no such study).
+  if (k == 0) {
     emit(case, "error", "Overflow")
     return(invisible())
   }
-  Q <- r5num(sumWD2 - (sumWD * sumWD) / sumW)
+  yi <- ud$e[ivSet]; m1 <- n1[ivSet]; m2 <- n2[ivSet]
+  fit <- rma(yi = yi, vi = (m1 + m2) / (m1 * m2) + yi^2 / (2 * (m1 + m2)), method = "FE")
+  Q <- r5num(fit$QE)
   df <- k - 1
-  upper <- if (df > 0) pchisq(Q, df, lower.tail = FALSE) else 1
+  upper <- 1 - (if (df > 0) pchisq(Q, df) else 0)
   values$InverseVarianceQ <- plain(Q)
   values$InverseVarianceDF <- plain(df)
   values$InverseVarianceP2 <- plain(r5num(upper))
   values$InverseVarianceP1 <- plain(r5num(upper / 2))
   values$InverseVarianceISquared <- plain(if (Q > df) r5num((Q - df) / Q * 100) else 0)
-  values$VarianceWeightedMeanD <- plain(r5num(sumWD / sumW))
+  values$VarianceWeightedMeanD <- plain(r5num(as.numeric(coef(fit))))
 
   # Fail-safe numbers.
   missing <- function(s) s == "" || s == "0"

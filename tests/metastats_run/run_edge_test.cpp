@@ -13,12 +13,15 @@ using runharness::Study;
 
 namespace {
 
+// A study whose two groups are each half of its total N.
 Study study(const QString& name, const QString& include, const QString& measure, const QString& d,
             const QString& n, const QString& usedSD, const QString& g = QStringLiteral("NULL"))
 {
+    const QString half = platform::numText(platform::cdbl(n) / 2);
     return {{QStringLiteral("Study Name"), name},   {QStringLiteral("Year of Study"), QStringLiteral("2000")},
             {QStringLiteral("Include"), include},   {QStringLiteral("Measure Used"), measure},
             {QStringLiteral("Cohen's D"), d},       {QStringLiteral("Total N"), n},
+            {QStringLiteral("N 1"), half},          {QStringLiteral("N 2"), half},
             {QStringLiteral("Used SD"), usedSD},    {QStringLiteral("Hedges' G"), g},
             {QStringLiteral("Z Score Of d"), QStringLiteral("9")},
             {QStringLiteral("% Of Weight (d)"), QStringLiteral("9")}};
@@ -115,8 +118,9 @@ TEST(MetaRunEdges, DataFailuresKeepWhatWasWrittenBefore)
         // divides by a count of one less.
         {"single d of six decimals", QStringLiteral("0.123456"), QStringLiteral("20"), QStringLiteral("1"),
          QStringLiteral("    Error No. 11 \r\nDivision by zero"), QStringLiteral("9"), QStringLiteral("old")},
-        {"used SD of 0", QStringLiteral("0.5"), QStringLiteral("20"), QStringLiteral("0"),
-         QStringLiteral("    Error No. 11 \r\nDivision by zero"), QStringLiteral("9"), QStringLiteral("old")},
+        // Groups so large that the variance of d overflows on its way.
+        {"group sizes whose product overflows", QStringLiteral("0.5"), QStringLiteral("4e200"), QStringLiteral("1"),
+         QStringLiteral("    Error No. 6 \r\nOverflow"), QStringLiteral("9"), QStringLiteral("old")},
         // One participant in all: the weighted variance divides 0 by 0.
         {"total N of 1", QStringLiteral("0.5"), QStringLiteral("1"), QStringLiteral("1"),
          QStringLiteral("    Error No. 6 \r\nOverflow"), QStringLiteral("100"), QStringLiteral("0.5")},

@@ -21,6 +21,8 @@ Study study(const QString& name, const QString& d, const QString& n)
     return {{QStringLiteral("Study Name"), name},  {QStringLiteral("Year of Study"), QStringLiteral("2000")},
             {QStringLiteral("Include"), QStringLiteral("1")}, {QStringLiteral("Cohen's D"), d},
             {QStringLiteral("Hedges' G"), d},       {QStringLiteral("Total N"), n},
+            {QStringLiteral("N 1"), platform::numText(platform::cdbl(n) / 2)},
+            {QStringLiteral("N 2"), platform::numText(platform::cdbl(n) / 2)},
             {QStringLiteral("Used SD"), QStringLiteral("1")},
             {QStringLiteral("Z Score Of d"), QStringLiteral("9")},
             {QStringLiteral("% Of Weight (d)"), QStringLiteral("9")}};
@@ -81,7 +83,7 @@ TEST(MetaRunTwoUsers, ARunComputesFromWhatTheFileHoldsWhenItStarts)
         {"S05 deleted", "DELETE FROM data WHERE \"Study Name\" = 'S05'", 4, false, 4},
         {"S06 added",
          "INSERT INTO data (\"Study Name\", \"Year of Study\", \"Include\", \"Cohen's D\", \"Hedges' G\", \"Total N\", "
-         "\"Used SD\") VALUES ('S06', '2001', -1, 0.9, 0.9, 50, 1)",
+         "\"N 1\", \"N 2\", \"Used SD\") VALUES ('S06', '2001', -1, 0.9, 0.9, 50, 25, 25, 1)",
          6, true, 6},
     };
     for (const Case& c : cases) {

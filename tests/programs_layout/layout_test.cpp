@@ -213,8 +213,8 @@ bool addStudies(const QString& file, std::initializer_list<StudyRow> rows)
         for (const StudyRow& r : rows) {
             QSqlQuery q(db);
             q.prepare(QStringLiteral("INSERT INTO data (\"Study Name\", \"Year of Study\", \"Include\", "
-                                     "\"Measure Used\", \"Cohen's D\", \"Hedges' G\", \"Total N\", \"Used SD\") "
-                                     "VALUES (?, '2000', 1, 'BDI', ?, ?, ?, 1)"));
+                                     "\"Measure Used\", \"Cohen's D\", \"Hedges' G\", \"Total N\", \"N 1\", "
+                                     "\"N 2\", \"Used SD\") VALUES (?, '2000', 1, 'BDI', ?, ?, ?, 10, 10, 1)"));
             for (const char* v : {r.name, r.d, r.g, r.n})
                 q.addBindValue(v ? QVariant(QString::fromLatin1(v)) : QVariant());
             ok = q.exec() && ok;
