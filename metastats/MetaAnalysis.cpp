@@ -119,6 +119,9 @@ public:
     // Raises the database's refusal; the records then show what the file
     // holds, which is what they held before the run stored its results.
     void commit() { studies_.commitWrite(); }
+    // Ends the transaction without writing: the file and the records are as
+    // they were before the run.
+    void rollback() { studies_.rollbackWrite(); }
 
 private:
     platform::Recordset& studies_;
@@ -377,10 +380,14 @@ void MetaAnalyse(MetaContext& context)
         }
         studies.store();
         try {
+            // The file can take the writes and not keep them: every study's
+            // results must be there as written before they are committed.
+            studies.checkStored();
             writes.commit();
         } catch (const platform::RuntimeError& e) {
             // Nothing of the run is in the file: the panel shows what it
             // showed before, the grid what the file holds.
+            writes.rollback();
             for (auto it = shownBefore.constBegin(); it != shownBefore.constEnd(); ++it)
                 if (auto* box = panel->findChild<QLineEdit*>(it.key()))
                     box->setText(it.value());

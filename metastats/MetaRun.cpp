@@ -388,10 +388,39 @@ void RunStudies::store()
             const std::optional<double>& v = results_[columns[static_cast<size_t>(k)]][static_cast<size_t>(row)];
             return v ? QVariant(*v) : QVariant();
         });
+        for (const int c : columns)
+            stored_[c] = true;
         for (bool& c : changed_)
             c = false;
     }
     studies_.move(studies_.recordCount() + 1);
+}
+
+void RunStudies::checkStored() const
+{
+    std::vector<int> columns;
+    std::vector<int> fields;
+    for (int c = 0; c < ResultColumnCount; ++c)
+        if (stored_[c]) {
+            columns.push_back(c);
+            fields.push_back(fields_[c]);
+        }
+    if (fields.empty() || size() == 0)
+        return;
+    std::vector<int> rows(static_cast<size_t>(size()));
+    for (int row = 0; row < size(); ++row)
+        rows[static_cast<size_t>(row)] = row;
+    const int notHeld = studies_.countNotHeld(fields, rows, [&](int row, int k) {
+        const std::optional<double>& v = results_[columns[static_cast<size_t>(k)]][static_cast<size_t>(row)];
+        return v ? QVariant(*v) : QVariant();
+    });
+    if (notHeld > 0)
+        throw platform::RuntimeError(platform::ErrDbRefused,
+                                     QStringLiteral("the file did not keep the results of %1 of the %2 studies as "
+                                                    "they were written (a trigger of the file may ignore, change or "
+                                                    "delete them).")
+                                         .arg(notHeld)
+                                         .arg(size()));
 }
 
 bool sameMeasure(const QString& stored, const QString& measure)

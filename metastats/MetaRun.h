@@ -205,12 +205,17 @@ public:
     // recordset, and leaves the recordset after its last record. Raises the
     // database's refusal.
     void store();
+    // Raises ErrDbRefused, naming how many studies are concerned, when the
+    // file does not hold every study's result columns as store() wrote them
+    // (a trigger of the file can ignore, change or delete a write).
+    void checkStored() const;
 
 private:
     platform::Recordset& studies_;
     std::shared_ptr<RunStudyTable> rows_ = std::make_shared<RunStudyTable>();
     int fields_[ResultColumnCount] = {};
     bool changed_[ResultColumnCount] = {};
+    bool stored_[ResultColumnCount] = {};   // written by store()
     std::vector<std::optional<double>> results_[ResultColumnCount];
 };
 

@@ -229,7 +229,20 @@ Recordset::Reread Recordset::reread(Row& row, bool sameKey) const
     return Reread::Found;
 }
 
-void Recordset::refuseChanged(int index, const QString& description)
+bool Recordset::holdsAsRead(const Row& row) const
+{
+    if (!connection_ || !connection_->isOpen())
+        return false;
+    QVariantList values;
+    const QString condition = unchangedCondition(row, values);
+    QSqlQuery q(connection_->database());
+    q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(quoted(table_), condition));
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    return q.exec() && q.next();
+}
+
+void Recordset::refuseChanged(int index, const QString& description, int number)
 {
     Row& r = rows_[index];
     r.dirty = false;
@@ -243,7 +256,7 @@ void Recordset::refuseChanged(int index, const QString& description)
             pos_ = std::max(0, std::min(pos_ - (pos_ > index ? 1 : 0), int(rows_.size()) - 1));
     }
     notify();
-    throw RuntimeError(ErrDbChanged, description);
+    throw RuntimeError(number, description);
 }
 
 void Recordset::update()
@@ -292,8 +305,14 @@ void Recordset::update()
         q.addBindValue(v);
     if (!q.exec())
         throw refused(q.lastError());
-    if (!r.isNew && q.numRowsAffected() == 0) {
+    if (q.numRowsAffected() == 0) {
         q.finish();
+        // Nothing written although the record read is still in its slot as
+        // read (or is new): the file itself ignored the write, as a trigger
+        // of it can. The change stays pending.
+        if (r.isNew || holdsAsRead(r))
+            throw RuntimeError(ErrDbRefused, QStringLiteral("The record was not saved: the database file did not "
+                                                            "take the change."));
         refuseChanged(pos_, QStringLiteral("The record was not saved: another user has changed or deleted it since "
                                            "it was read. It now shows what the database holds. ")
                                 + notSavedText(pendingTexts()));
@@ -304,7 +323,16 @@ void Recordset::update()
 
     // The row shows what it now holds: defaults and numbering of a new row,
     // and each value as stored, which the next write compares against.
-    if (reread(r, false) != Reread::Found) {
+    const Reread after = reread(r, false);
+    if (after == Reread::Gone) {
+        // Written, and gone at once (a trigger of the file removed it): the
+        // record is not in the file, so it leaves the records.
+        const QString typed = notSavedText(pendingTexts());
+        refuseChanged(pos_, QStringLiteral("The record was not saved: the database file removed it as it was "
+                                           "written. The records now show what the database holds. ") + typed,
+                      ErrDbRefused);
+    }
+    if (after != Reread::Found) {
         for (int i = 0; i < int(fields_.size()); ++i)
             if (r.changed[i]) {
                 r.stored[i] = toStore(r.pending[i]);
@@ -357,6 +385,10 @@ void Recordset::deleteCurrent()
             throw refused(q.lastError());
         if (q.numRowsAffected() == 0) {
             q.finish();
+            // Still there: the file itself ignored the delete.
+            if (holdsAsRead(identity))
+                throw RuntimeError(ErrDbRefused, QStringLiteral("The record was not deleted: the database file kept "
+                                                                "it."));
             refuseChanged(pos_, QStringLiteral("The record was not deleted: another user has deleted it since it was "
                                                "read. The records now show what the database holds."));
         }

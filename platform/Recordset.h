@@ -51,7 +51,10 @@ struct FieldInfo {
 // columns meanwhile, nothing is written, the pending change is dropped, the
 // row is read again (or leaves the snapshot when it is gone) and
 // ErrDbChanged is raised, its description naming each value that was not
-// written.
+// written. A write the file itself does not keep raises ErrDbRefused: one it
+// ignores (a trigger of the file can) leaves the change pending, or the
+// record in place for a delete; a record it removes as it is written leaves
+// the snapshot.
 class Recordset {
 public:
     Recordset();
@@ -151,6 +154,14 @@ public:
     // at the end.
     void storeFields(const std::vector<int>& fields, const std::vector<int>& rows,
                      const std::function<QVariant(int row, int k)>& value);
+    // How many of the listed records the file does not hold with the values
+    // `value(row, k)` gives their fields, each converted and stored as
+    // storeFields stores it; a record no longer in its slot counts too. For
+    // a command that must know that what it wrote is what the file holds (a
+    // trigger of the file can ignore, change or delete a write): one read of
+    // the table in rowid order, compared in memory.
+    int countNotHeld(const std::vector<int>& fields, const std::vector<int>& rows,
+                     const std::function<QVariant(int row, int k)>& value) const;
 
     // One write transaction of the file for a command that reads and writes
     // many records: beginWrite commits a pending edit, then takes the
@@ -222,9 +233,13 @@ private:
     // Reads the row's table columns as they are stored now; with `sameKey`
     // only while its slot still holds the key it was read with.
     Reread reread(Row& row, bool sameKey) const;
-    // Another user changed or deleted the row at `index`: drops its pending
-    // change, shows it as stored (or drops it when it is gone) and raises.
-    [[noreturn]] void refuseChanged(int index, const QString& description);
+    // The row's slot holds the record read, and each column its pending
+    // change writes the value read (as unchangedCondition tests it).
+    bool holdsAsRead(const Row& row) const;
+    // Another user changed or deleted the row at `index` (or the file removed
+    // it as it was written): drops its pending change, shows it as stored (or
+    // drops it when it is gone) and raises `number`.
+    [[noreturn]] void refuseChanged(int index, const QString& description, int number = ErrDbChanged);
     // What a write of many records did.
     struct StoreResult {
         bool changed = false;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -27,6 +28,27 @@ bool runStatement(const QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     return q.exec(sql);
+}
+
+// The file holds the value written: the same number, the same text or the
+// same bytes, or Null for Null. A column of a numeric type keeps a text that
+// reads as a number as that number.
+bool sameStored(const QVariant& held, const QVariant& written)
+{
+    const bool heldNull = !held.isValid() || held.isNull();
+    const bool writtenNull = !written.isValid() || written.isNull();
+    if (heldNull || writtenNull)
+        return heldNull == writtenNull;
+    const bool heldNumber = isNumber(held), writtenNumber = isNumber(written);
+    if (heldNumber && writtenNumber)
+        return held.toDouble() == written.toDouble();
+    if (heldNumber != writtenNumber) {
+        const QVariant& text = heldNumber ? written : held;
+        double d = 0;
+        return text.typeId() == QMetaType::QString && tryCdbl(text.toString().trimmed(), d) &&
+               d == (heldNumber ? held : written).toDouble();
+    }
+    return held == written;
 }
 
 } // namespace
@@ -89,6 +111,77 @@ void Recordset::storeFields(const std::vector<int>& fields, const std::vector<in
                            QStringLiteral("%1 of the records were deleted or replaced by another user since they were "
                                           "read; their values were not stored.")
                                .arg(result.replaced));
+}
+
+int Recordset::countNotHeld(const std::vector<int>& fields, const std::vector<int>& rows,
+                            const std::function<QVariant(int row, int k)>& value) const
+{
+    requireOpen();
+    if (fields.empty() || rows.empty())
+        return 0;
+    if (table_.isEmpty())
+        throw RuntimeError(ErrDbRefused, QStringLiteral("The recordset cannot be changed."));
+    for (const int f : fields)
+        if (f < 0 || f >= int(fields_.size()))
+            throw noSuchField();
+    if (!connection_ || !connection_->isOpen())
+        throw closedError();
+
+    // What each record should hold, in rowid order; of a record listed
+    // twice, its last values.
+    const size_t width = fields.size();
+    std::vector<QVariant> values;
+    values.reserve(rows.size() * width);
+    std::vector<std::pair<qint64, size_t>> order;
+    order.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = rows[i];
+        if (row < 0 || row >= int(rows_.size()))
+            throw noCurrentRecord();
+        for (size_t k = 0; k < width; ++k)
+            values.push_back(toStore(convert(fields[k], value(row, int(k)))));
+        order.emplace_back(rows_[size_t(row)].rowid, i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<qint64, size_t>> last;
+    last.reserve(order.size());
+    for (const auto& o : order) {
+        if (!last.empty() && last.back().first == o.first)
+            last.back() = o;
+        else
+            last.push_back(o);
+    }
+
+    QStringList columns{QStringLiteral("rowid")};
+    for (const int f : fields)
+        columns << quoted(fields_[size_t(f)].name);
+    if (key_ >= 0)
+        columns << quoted(fields_[size_t(key_)].name);
+    PreparedStatement q(connection_->database(), QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                                     .arg(columns.join(QLatin1String(", ")), quoted(table_)));
+    if (!q.ok())
+        throw refused(q.lastError());
+    int notHeld = 0;
+    size_t next = 0;
+    while (next < last.size() && q.next()) {
+        const qint64 rowid = q.value(0).toLongLong();
+        // Records whose slot is empty now.
+        for (; next < last.size() && last[next].first < rowid; ++next)
+            ++notHeld;
+        if (next == last.size() || last[next].first != rowid)
+            continue;
+        const size_t i = last[next].second;
+        bool held = key_ < 0 || sameStored(q.value(int(width) + 1), rows_[size_t(rows[i])].stored[size_t(key_)]);
+        for (size_t k = 0; held && k < width; ++k)
+            held = sameStored(q.value(int(k) + 1), values[i * width + k]);
+        if (!held)
+            ++notHeld;
+        ++next;
+    }
+    if (q.lastError().isValid())
+        throw refused(q.lastError());
+    return notHeld + int(last.size() - next);
 }
 
 Recordset::Deferred& Recordset::deferredFor(const std::vector<int>& fields)

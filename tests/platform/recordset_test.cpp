@@ -1,6 +1,7 @@
 // The database provider: opening files, the recordset's moves, pending
 // edits, conversions on write and the database's refusals.
 #include "platform/Errors.h"
+#include "platform/Numbers.h"
 #include "platform/Recordset.h"
 #include "testkit/StoredTruthForms.h"
 
@@ -241,6 +242,119 @@ TEST_F(RecordsetTest, StoreFieldsRefusedByTheDatabaseKeepsTheRecordsBeforeIt)
     EXPECT_DOUBLE_EQ(rs.valueAt(2, 1).toDouble(), 11.0);
     // No scratch table is left behind.
     EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM sqlite_temp_master")).toInt(), 0);
+}
+
+// A write the file itself does not keep, as a trigger of the file can
+// ignore it or remove the record as it is written, is refused as not saved:
+// never taken as stored, nor laid on another user.
+TEST_F(RecordsetTest, AWriteTheFileDoesNotKeepIsNotTakenAsStored)
+{
+    enum class Write { Edit, NewRecord, Delete };
+    struct Case {
+        const char* what;
+        const char* trigger;
+        Write write;
+        const char* refusal;   // the start of the refusal's description
+        int records;           // records of the recordset afterwards
+        bool pending;          // the change is still pending
+    };
+    const Case cases[] = {
+        {"edit ignored", "BEFORE UPDATE ON data BEGIN SELECT RAISE(IGNORE); END", Write::Edit,
+         "The record was not saved: the database file did not take the change.", 3, true},
+        {"edited record removed", "AFTER UPDATE ON data BEGIN DELETE FROM data WHERE rowid = NEW.rowid; END",
+         Write::Edit, "The record was not saved: the database file removed it as it was written.", 2, false},
+        {"new record ignored", "BEFORE INSERT ON data BEGIN SELECT RAISE(IGNORE); END", Write::NewRecord,
+         "The record was not saved: the database file did not take the change.", 4, true},
+        {"new record removed", "AFTER INSERT ON data BEGIN DELETE FROM data WHERE rowid = NEW.rowid; END",
+         Write::NewRecord, "The record was not saved: the database file removed it as it was written.", 3, false},
+        {"delete ignored", "BEFORE DELETE ON data BEGIN SELECT RAISE(IGNORE); END", Write::Delete,
+         "The record was not deleted: the database file kept it.", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The three records of every case; the last insert on the
+        // connection is one more, whose number an ignored insert must not
+        // take.
+        conn->execute(QStringLiteral("DROP TRIGGER IF EXISTS keep"));
+        conn->execute(QStringLiteral("DELETE FROM data"));
+        conn->execute(QStringLiteral("INSERT INTO data VALUES ('beta', 2.5, 3, -1), ('Alpha', NULL, 1, 0), "
+                                     "('gamma', -1, NULL, -1)"));
+        conn->execute(QStringLiteral("INSERT INTO data VALUES ('delta', 4, 4, -1)"));
+        conn->execute(QStringLiteral("DELETE FROM data WHERE Name = 'delta'"));
+        rs.open(conn, QStringLiteral("SELECT [Name], [Score], [Count], [Include] FROM data ORDER BY [Name]"),
+                QStringLiteral("data"));
+        conn->execute(QStringLiteral("CREATE TRIGGER keep ") + QLatin1String(c.trigger));
+        const QVariant before = stored(QStringLiteral("SELECT group_concat(Name || ':' || ifnull(Score, '-'), ' ') "
+                                                      "FROM data"));
+        try {
+            switch (c.write) {
+            case Write::Edit:
+                rs.moveTo(1);
+                rs.setValue(QStringLiteral("Score"), 7.5);
+                rs.update();
+                break;
+            case Write::NewRecord:
+                rs.addNew();
+                rs.setValue(QStringLiteral("Name"), QStringLiteral("epsilon"));
+                rs.update();
+                break;
+            case Write::Delete:
+                rs.moveTo(1);
+                rs.deleteCurrent();
+                break;
+            }
+            ADD_FAILURE() << "taken as stored";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.number(), platform::ErrDbRefused);
+            EXPECT_TRUE(e.description().startsWith(QLatin1String(c.refusal))) << e.description().toStdString();
+        }
+        EXPECT_EQ(rs.recordCount(), c.records);
+        EXPECT_EQ(rs.editPending(), c.pending);
+        rs.cancelUpdate();
+        // The records show what the file holds.
+        QStringList shown;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            shown << rs.valueAt(r, 0).toString() + QLatin1Char(':') +
+                         (rs.valueAt(r, 1).isNull() ? QStringLiteral("-") : platform::numText(rs.valueAt(r, 1).toDouble()));
+        shown.sort(Qt::CaseInsensitive);
+        QStringList inFile;
+        {
+            QSqlQuery q(conn->database());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT Name, Score FROM data ORDER BY Name")));
+            while (q.next())
+                inFile << q.value(0).toString() + QLatin1Char(':') +
+                              (q.value(1).isNull() ? QStringLiteral("-") : platform::numText(q.value(1).toDouble()));
+        }
+        EXPECT_EQ(shown.join(QLatin1Char(' ')).toStdString(), inFile.join(QLatin1Char(' ')).toStdString());
+        if (c.write != Write::Edit || c.pending) {
+            EXPECT_EQ(stored(QStringLiteral("SELECT group_concat(Name || ':' || ifnull(Score, '-'), ' ') FROM data")),
+                      before);
+        }
+    }
+}
+
+// Whether the file holds what a command wrote: each listed record's fields
+// compared with the values given, converted as a write converts them; a
+// changed value and a record gone from its slot count, a record listed
+// twice counts once by its last values.
+TEST_F(RecordsetTest, CountNotHeldComparesTheFileWithTheValuesWritten)
+{
+    const std::vector<int> fields{1, 2};
+    const auto written = [](int row, int k) {
+        return k == 0 ? (row == 1 ? QVariant() : QVariant(row + 0.5)) : QVariant(QStringLiteral("%1").arg(row * 10));
+    };
+    rs.storeFields(fields, {0, 1, 2}, written);
+    EXPECT_EQ(rs.countNotHeld(fields, {0, 1, 2}, written), 0);
+    EXPECT_EQ(rs.countNotHeld(fields, {0, 1, 2, 2}, written), 0);
+    EXPECT_EQ(rs.countNotHeld(fields, {2, 2}, [](int, int k) { return k == 0 ? QVariant(0.0) : QVariant(20); }), 1);
+
+    conn->execute(QStringLiteral("UPDATE data SET Score = 7 WHERE Name = 'beta'"));
+    EXPECT_EQ(rs.countNotHeld(fields, {0, 1, 2}, written), 1);
+    EXPECT_EQ(rs.countNotHeld({2}, {0, 1, 2}, [&](int row, int) { return written(row, 1); }), 0);
+    conn->execute(QStringLiteral("DELETE FROM data WHERE Name = 'Alpha'"));
+    EXPECT_EQ(rs.countNotHeld(fields, {0, 1, 2}, written), 2);
+    conn->execute(QStringLiteral("DELETE FROM data"));
+    EXPECT_EQ(rs.countNotHeld(fields, {0, 1, 2}, written), 3);
 }
 
 // Any stored Boolean other than 0 reads as true (other tools store 1).
