@@ -24,6 +24,7 @@ void StudyGridModel::bind(platform::Recordset* recordset)
     if (rs_)
         rs_->setChangeListener({});
     rs_ = recordset;
+    readFailureReported_ = false;
     std::tie(rows_, columns_) = shape();
     if (rs_)
         rs_->setChangeListener([this] { recordsetChanged(); });
@@ -105,6 +106,23 @@ void StudyGridModel::recordsetChanged()
     });
 }
 
+QString StudyGridModel::readFailed() const
+{
+    const QString cause = platform::currentErrorText();
+    if (!readFailureReported_) {
+        readFailureReported_ = true;
+        qCWarning(traceMetadb) << "a value of the study grid cannot be read:" << cause;
+        const QString text = QStringLiteral("Some values of this database cannot be read; their cells show \"%1\".\n")
+                                 .arg(kUnreadableCell) +
+                             cause;
+        QTimer::singleShot(0, this, [this, text] {
+            if (onError)
+                onError(text);
+        });
+    }
+    return kUnreadableCell;
+}
+
 int StudyGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int StudyGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
@@ -120,7 +138,7 @@ QString StudyGridModel::displayText(int column, const QVariant& value) const
         try {
             return platform::numText(value.toDouble());
         } catch (const platform::RuntimeError&) {
-            return {};
+            return readFailed();   // a number no text shows (an infinity)
         }
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -143,7 +161,7 @@ QVariant StudyGridModel::data(const QModelIndex& index, int role) const
             return editText(index.column(), value);
         return displayText(index.column(), value);
     } catch (const std::exception&) {
-        return {};
+        return readFailed();
     }
 }
 
@@ -155,7 +173,7 @@ QString StudyGridModel::editText(int column, const QVariant& value) const
         try {
             return platform::roundTripText(value.toDouble());
         } catch (const platform::RuntimeError&) {
-            return {};
+            return readFailed();
         }
     }
     return displayText(column, value);
@@ -168,7 +186,7 @@ QVariant StudyGridModel::headerData(int section, Qt::Orientation orientation, in
     try {
         return rs_->fieldName(section);
     } catch (const std::exception&) {
-        return {};
+        return readFailed();
     }
 }
 
@@ -177,11 +195,13 @@ Qt::ItemFlags StudyGridModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (!rs_ || !index.isValid())
         return f;
-    // The study number is handed out by the database.
+    // The study number is handed out by the database. A cell whose column
+    // cannot be read takes no edit.
     try {
         if (rs_->fieldName(index.column()).compare(QLatin1String("Study ID"), Qt::CaseInsensitive) == 0)
             return f;
     } catch (const std::exception&) {
+        readFailed();
         return f;
     }
     return f | Qt::ItemIsEditable;

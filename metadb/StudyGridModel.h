@@ -35,7 +35,8 @@ public:
     // the refusal is reported and the rows show what is stored. False then.
     bool commitEdit();
 
-    // Reports a refused write (the description of the error).
+    // Reports a refused write (the description of the error), and a read
+    // that failed.
     std::function<void(const QString&)> onError;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -58,6 +59,12 @@ private:
     void recordsetChanged();
     // Rows and columns of the bound recordset (none when it is closed).
     std::pair<int, int> shape() const;
+    // A read that failed, inside its catch: what the cell (or heading)
+    // shows instead. The first failure since the grid was bound is traced
+    // with its cause and reported through onError once the event that read
+    // is done (a paint reads hundreds of cells, and shows no message box);
+    // later ones only show in their cells.
+    QString readFailed() const;
 
     platform::Recordset* rs_ = nullptr;
     bool valuesPosted_ = false;
@@ -65,7 +72,11 @@ private:
     int columns_ = 0;
     int boolColumn_ = -1;
     std::set<int> centred_;
+    mutable bool readFailureReported_ = false;
 };
+
+// What a cell or a column heading shows when its value could not be read.
+inline const QString kUnreadableCell = QStringLiteral("#Error");
 
 // The text a grid cell paints for its value's text: the first
 // kPaintedCellCharacters characters, then "…" when there were more.

@@ -142,6 +142,15 @@ QStringList studyYesNoColumns()
     return names;
 }
 
+QStringList studyNumberColumns()
+{
+    QStringList names;
+    for (const StudyColumn& c : Columns)
+        if (c.kind == ColumnKind::Double || c.kind == ColumnKind::Long)
+            names << QString::fromUtf8(c.name);
+    return names;
+}
+
 QString studyIdCounterTable() { return QStringLiteral("MSysStudyNumbers"); }
 
 QStringList studyTableDdl()

@@ -22,6 +22,9 @@ constexpr int StudyColumnCount = 36;
 // The yes/no columns of `data` (Include, Xtra5, Xtra6): read by
 // platform::storedTruth whatever type a file declares them with.
 QStringList studyYesNoColumns();
+// The number columns of `data` (its Double and Long columns): read by
+// platform::storedNumber whatever type a file declares them with.
+QStringList studyNumberColumns();
 
 // The name of the table that counts the `Study ID` numbers handed out. It
 // holds "MSys" so that the workbook export leaves it out.

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace metadb {
@@ -92,13 +93,29 @@ struct WorkbookHandle {
     }
 };
 
+// Whether a declared type (in capitals) is a number's, as the database
+// provider reads a declaration.
+bool declaresNumber(const QString& type)
+{
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("TEXT")))
+        return false;
+    for (const char* word : {"INT", "REAL", "FLOA", "DOUB"})
+        if (type.contains(QLatin1String(word)))
+            return true;
+    return false;
+}
+
 struct TableField {
     QString name;
     bool boolean = false;   // a yes/no field: TRUE or FALSE by platform::storedTruth
+    bool number = false;    // a number field: its values by platform::storedNumber
 };
 
 // The table's fields as it declares them, in stored order. A field declared
 // a Boolean is a yes/no field, and so is a yes/no column of the study table
+// whatever its declared type. A field declared a number (as the database
+// provider reads a declaration: a type naming INT, REAL, FLOA or DOUB, and
+// no text) is a number field, and so is a number column of the study table
 // whatever its declared type.
 std::vector<TableField> tableFields(const QSqlDatabase& db, const QString& table)
 {
@@ -108,12 +125,17 @@ std::vector<TableField> tableFields(const QSqlDatabase& db, const QString& table
         return fields;
     const bool studies = table.compare(QLatin1String("data"), Qt::CaseInsensitive) == 0;
     const QStringList yesNo = studyYesNoColumns();
+    const QStringList numbers = studyNumberColumns();
     while (q.next()) {
-        const QString name = q.value(1).toString();
+        TableField f;
+        f.name = q.value(1).toString();
         const QString type = q.value(2).toString().trimmed().toUpper();
-        fields.push_back({name, type.contains(QLatin1String("BOOL")) || type == QLatin1String("BIT")
-                                    || type == QLatin1String("YESNO") || type == QLatin1String("LOGICAL")
-                                    || (studies && yesNo.contains(name, Qt::CaseInsensitive))});
+        f.boolean = type.contains(QLatin1String("BOOL")) || type == QLatin1String("BIT") ||
+                    type == QLatin1String("YESNO") || type == QLatin1String("LOGICAL") ||
+                    (studies && yesNo.contains(f.name, Qt::CaseInsensitive));
+        f.number = !f.boolean && ((studies && numbers.contains(f.name, Qt::CaseInsensitive)) ||
+                                  declaresNumber(type));
+        fields.push_back(f);
     }
     return fields;
 }
@@ -164,13 +186,28 @@ void writeNumber(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, double d, Expo
 }
 
 // Writes one value into a cell. A value the cell cannot hold leaves it
-// empty, and the reason is returned; Null leaves it empty too.
-QString writeValue(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const QVariant& v, bool boolean,
+// empty, and the reason is returned; Null leaves it empty too. A text of a
+// number field is the number it wholly is, as the grid and the
+// meta-analysis read it; any other text leaves the cell empty, with its
+// reason.
+QString writeValue(lxw_worksheet* ws, lxw_row_t row, lxw_col_t col, const QVariant& v, const TableField& field,
                    ExportState& state)
 {
     if (!v.isValid() || v.isNull())
         return {};
-    if (boolean || v.typeId() == QMetaType::Bool) {
+    if (field.number && v.typeId() == QMetaType::QString) {
+        if (const std::optional<double> n = platform::storedNumber(v)) {
+            writeNumber(ws, row, col, *n, state);
+            return {};
+        }
+        // The text itself, or its beginning.
+        constexpr qsizetype kShown = 40;
+        QString s = v.toString();
+        if (s.size() > kShown)
+            s = s.left(s.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown) + QChar(0x2026);
+        return QStringLiteral("a text that is not a number ('%1')").arg(s);
+    }
+    if (field.boolean || v.typeId() == QMetaType::Bool) {
         // Whatever is stored, as the grid and the meta-analysis read it.
         worksheet_write_boolean(ws, row, col, platform::storedTruth(v) ? 1 : 0, nullptr);
         return {};
@@ -249,7 +286,7 @@ void exportTable(const platform::Connection& database, lxw_workbook* wb, lxw_for
     while (q.next()) {
         for (int i = 0; i < written; ++i) {
             const QString reason = writeValue(ws, static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(i),
-                                              q.value(i), fields[static_cast<size_t>(i)].boolean, state);
+                                              q.value(i), fields[static_cast<size_t>(i)], state);
             if (!reason.isEmpty())
                 state.leftEmpty << QStringLiteral("%1, row %2, field %3: %4")
                                        .arg(table)

@@ -9,6 +9,7 @@
 #include "metadb/Trace.h"
 #include "metadb/frmExport.h"
 #include "metadb/frmProgress.h"
+#include "metastats/MetaRun.h"
 #include "platform/AppInfo.h"
 #include "platform/DatabaseCopy.h"
 #include "platform/Desktop.h"
@@ -469,6 +470,8 @@ void frmMetData::openStudies(const QString& path)
     connection->open(path);
     auto recordset = std::make_unique<platform::Recordset>();
     recordset->setYesNoFields(studyYesNoColumns());
+    // Numbers by the one rule a run reads them with; no sample size below 0.
+    recordset->setNumberFields(studyNumberColumns(), metastats::sampleSizeColumns());
     // `Study ID` numbers are never handed out twice.
     recordset->open(connection, studySql(), QStringLiteral("data"), QStringLiteral("Study ID"));
     // The new database takes the place of the one open before.

@@ -321,10 +321,15 @@ RunStudies::RunStudies(platform::Recordset& studies, const QString& measure) : s
     rows_->resize(static_cast<size_t>(count));
     for (auto& column : results_)
         column.resize(static_cast<size_t>(count));
-    const auto number = [&studies](int row, int f, bool& has) {
-        const QVariant v = studies.valueAt(row, f);
-        has = !v.isNull();
-        return has ? v.toDouble() : 0.0;
+    // Every number by the one rule of a stored number, as the summary query
+    // reads it; a sample size below 0 counts as missing.
+    std::vector<platform::NumberKind> kinds(static_cast<size_t>(studies.fieldCount()));
+    for (int f = 0; f < studies.fieldCount(); ++f)
+        kinds[static_cast<size_t>(f)] = numberKindOf(studies.fieldName(f));
+    const auto number = [&studies, &kinds](int row, int f, bool& has) {
+        const std::optional<double> v = studies.numberAt(row, f, kinds[static_cast<size_t>(f)]);
+        has = v.has_value();
+        return v.value_or(0.0);
     };
     for (int row = 0; row < count; ++row) {
         RunStudy& s = (*rows_)[static_cast<size_t>(row)];
@@ -342,11 +347,8 @@ RunStudies::RunStudies(platform::Recordset& studies, const QString& measure) : s
         s.n2 = number(row, n2, s.hasN2);
         s.name = textOf(studies.valueAt(row, name));
         s.year = textOf(studies.valueAt(row, year));
-        for (int c = 0; c < ResultColumnCount; ++c) {
-            const QVariant v = studies.valueAt(row, fields_[c]);
-            if (!v.isNull())
-                results_[c][static_cast<size_t>(row)] = v.toDouble();
-        }
+        for (int c = 0; c < ResultColumnCount; ++c)
+            results_[c][static_cast<size_t>(row)] = studies.numberAt(row, fields_[c]);
     }
 }
 
@@ -439,6 +441,18 @@ QStringList matchingMeasures(const QString& measure, const QStringList& stored)
 
 bool SummaryColumn::isCount() const { return qstrcmp(aggregate, "COUNT") == 0; }
 
+const QStringList& sampleSizeColumns()
+{
+    static const QStringList columns = {QStringLiteral("N 1"), QStringLiteral("N 2"), colTotalN};
+    return columns;
+}
+
+platform::NumberKind numberKindOf(const QString& column)
+{
+    return sampleSizeColumns().contains(column, Qt::CaseInsensitive) ? platform::NumberKind::SampleSize
+                                                                     : platform::NumberKind::Any;
+}
+
 const std::vector<SummaryColumn>& summaryColumns()
 {
     static const std::vector<SummaryColumn> columns = {
@@ -503,9 +517,16 @@ const std::vector<SummaryColumn>& summaryColumns()
 QString summarySql(const QString& measure, const QStringList& storedMatches)
 {
     QStringList items;
-    for (const SummaryColumn& c : summaryColumns())
-        items << QStringLiteral("%1(`%2`) AS %3").arg(QLatin1String(c.aggregate), QLatin1String(c.field),
-                                                       QLatin1String(c.expr));
+    // Each value by the one rule of a stored number (a text only when it is
+    // wholly a number, never a blob, a sample size never below 0), so that
+    // the aggregates count what the steps and the grid read.
+    for (const SummaryColumn& c : summaryColumns()) {
+        const QString field = QLatin1String(c.field);
+        items << QStringLiteral("%1(%2) AS %3")
+                     .arg(QLatin1String(c.aggregate),
+                          platform::storedNumberSql(QLatin1Char('`') + field + QLatin1Char('`'), numberKindOf(field)),
+                          QLatin1String(c.expr));
+    }
     // Include by the one rule the steps read it with (storedTruth): any
     // number other than 0 (this program stores -1, other tools 1), text only
     // as the number it reads as, never a blob, whatever the declared type.

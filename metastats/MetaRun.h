@@ -5,6 +5,7 @@
 // through the texts of the summary boxes (kept here by box name) and the
 // working values of the run, exactly as the panel shows them.
 #include "platform/Dialogs.h"
+#include "platform/Recordset.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -36,6 +37,13 @@ struct SummaryColumn {
 // The 54 columns in the order of the query's select list.
 const std::vector<SummaryColumn>& summaryColumns();
 
+// The columns of `data` that hold sample sizes: N 1, N 2 and Total N. A
+// negative one counts as missing wherever a run reads it, and none is stored.
+const QStringList& sampleSizeColumns();
+// How a number column of `data` is read (platform::storedNumber): as a
+// sample size for those columns, otherwise as any number.
+platform::NumberKind numberKindOf(const QString& column);
+
 // Whether a stored `Measure Used` is the measure typed: the same text without
 // regard to letter case, every letter folded as Unicode folds it. The summary
 // query and every step of a run compare this way.
@@ -47,6 +55,7 @@ QStringList matchingMeasures(const QString& measure, const QStringList& stored);
 QString storedMeasuresSql();
 
 // The aggregate query over the included studies (any non-zero `Include`),
+// each column aggregated as a run reads it (platform::storedNumberSql),
 // restricted when `measure` is not empty to the studies whose `Measure Used`
 // is one of `storedMatches` (matchingMeasures of the measure), each written
 // as one literal with its single quotes doubled; with no match none qualifies.

@@ -79,7 +79,7 @@ bool Connection::attach(const QString& path, const QStringList& firstStatements,
         db.setDatabaseName(path);
         db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
                                       : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        ok = db.open() && addStoredTruthFunction(db);
+        ok = db.open() && addStoredTruthFunction(db) && addStoredNumberFunctions(db);
         QSqlQuery q(db);
         for (const QString& sql : firstStatements)
             ok = ok && q.exec(sql);

@@ -55,6 +55,12 @@ QVariant Recordset::convert(int field, const QVariant& v) const
             throw bad();
         if (!std::isfinite(d))
             throw bad();
+        if (f.number == NumberKind::SampleSize && d < 0)
+            throw RuntimeError(ErrDbValue, QStringLiteral("The value '%1' cannot be stored in the field '%2': a "
+                                                          "sample size cannot be negative.")
+                                               .arg(v.toString(), f.name));
+        if (f.numberAsText)
+            return roundTripText(d);
         if (f.type == FieldType::Double)
             return d;
         if (d != std::floor(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())

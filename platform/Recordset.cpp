@@ -120,6 +120,12 @@ void Recordset::readRows(const std::shared_ptr<Connection>& connection, const QS
             if (yesNoFields_.contains(f.name, Qt::CaseInsensitive)) {
                 f.type = FieldType::Boolean;
                 f.size = 0;
+            } else if (numberFields_.contains(f.name, Qt::CaseInsensitive)) {
+                f.numberAsText = f.type == FieldType::Text;
+                f.type = FieldType::Double;
+                f.size = 0;
+                if (sampleSizeFields_.contains(f.name, Qt::CaseInsensitive))
+                    f.number = NumberKind::SampleSize;
             }
         }
         if (!keyField.isEmpty() && it != declared.constEnd() && key < 0 &&
@@ -313,9 +319,8 @@ QVariant Recordset::valueAt(int row, int field) const
     if (field < 0 || field >= int(fields_.size()))
         throw noSuchField();
     const Row& r = rows_[row];
-    if (r.dirty && r.changed[field])
-        return r.pending[field];
-    return fromStore(fields_[size_t(field)].type, r.stored[size_t(field)]);
+    const FieldType type = fields_[size_t(field)].type;
+    return fromStore(type, r.dirty && r.changed[field] ? r.pending[field] : r.stored[size_t(field)]);
 }
 
 bool Recordset::truthAt(int row, int field) const
@@ -329,9 +334,27 @@ bool Recordset::truthAt(int row, int field) const
     return storedTruth(r.dirty && r.changed[size_t(field)] ? r.pending[size_t(field)] : r.stored[size_t(field)]);
 }
 
+std::optional<double> Recordset::numberAt(int row, int field, NumberKind kind) const
+{
+    requireOpen();
+    if (row < 0 || row >= int(rows_.size()))
+        throw noCurrentRecord();
+    if (field < 0 || field >= int(fields_.size()))
+        throw noSuchField();
+    const Row& r = rows_[size_t(row)];
+    return storedNumber(r.dirty && r.changed[size_t(field)] ? r.pending[size_t(field)] : r.stored[size_t(field)],
+                        kind);
+}
+
 void Recordset::setYesNoFields(const QStringList& names)
 {
     yesNoFields_ = names;
+}
+
+void Recordset::setNumberFields(const QStringList& names, const QStringList& sampleSizes)
+{
+    numberFields_ = names;
+    sampleSizeFields_ = sampleSizes;
 }
 
 QVariant Recordset::value(int field) const

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,33 @@ bool storedTruth(const QVariant& stored);
 // query and the values read can never count differently.
 QString storedTruthSql(const QString& column);
 
+// Which numbers a number column takes.
+enum class NumberKind {
+    Any,          // every number
+    SampleSize,   // a number of people: one below 0 counts as missing
+};
+// What a stored value of a number column counts as, by one rule for every
+// type SQLite stores, wherever a number is read (the grid, the queries, the
+// computations, printing, export):
+// - an integer or a real counts as itself;
+// - a text counts as the number it wholly is, read as a number typed into
+//   the program is read (tryCdbl): blanks around it, then an optional sign,
+//   digits with at most one "." (the decimal separator in every locale) and
+//   an optional exponent ("e" or "E", an optional sign, digits). A text
+//   that is anything else ("1e3x", "1,5", "0x1A", "inf", "nan", "") counts
+//   as missing, and so does a text whose number lies beyond the range of a
+//   double ("1e999"); one too small for a double reads as 0;
+// - a real beyond the range of a double (an infinity), a blob and Null
+//   count as missing;
+// - for a sample size, a number below 0 counts as missing too.
+// No value: missing.
+std::optional<double> storedNumber(const QVariant& stored, NumberKind kind = NumberKind::Any);
+// The same rule as an SQL expression over `column` (a quoted column name),
+// for a connection this file opened: Null for missing, otherwise the number
+// as a real. It calls storedNumber itself, so that an aggregate and the
+// values read can never count differently.
+QString storedNumberSql(const QString& column, NumberKind kind = NumberKind::Any);
+
 // Field types as the table declares them.
 enum class FieldType { Text, Double, Long, Boolean, Other };
 
@@ -35,13 +63,18 @@ struct FieldInfo {
     FieldType type = FieldType::Other;
     int size = 0;          // maximum characters of a text field, 0 = no limit
     bool required = false; // NOT NULL
+    NumberKind number = NumberKind::Any;   // of a number field: which numbers it takes
+    // A number field the table declares a text column: a number is written
+    // as the text that reads back as it (the column would keep 15 digits).
+    bool numberAsText = false;
 };
 
 // A static snapshot of a query's rows. When `table` is given the rows can be
 // changed, added and deleted, each change written to that table at once on
 // update(). Values are QVariant: an invalid (null) QVariant is Null; text
-// fields give QString, Double fields double, Long fields int, Boolean
-// fields bool.
+// fields give QString, Double fields double, Long fields int (a whole
+// number too large for one, or one with a fraction, as a double), each by
+// storedNumber (what counts as missing reads as Null), Boolean fields bool.
 //
 // Writes are optimistic: a row is written only while its slot still holds
 // the record read (same rowid and, with a key field, the same key) and every
@@ -103,6 +136,9 @@ public:
     // Any record's value as a yes/no by storedTruth, whatever type the table
     // declares the field with (Null is false).
     bool truthAt(int row, int field) const;
+    // Any record's value as a number by storedNumber, whatever type the
+    // table declares the field with; no value when it counts as missing.
+    std::optional<double> numberAt(int row, int field, NumberKind kind = NumberKind::Any) const;
 
     // Fields that hold yes/no values whatever type the table declares them
     // with (a file made by another tool may declare them TEXT, or give no
@@ -110,6 +146,13 @@ public:
     // as a Boolean field does, and a Boolean is stored as -1 / 0. Names
     // without regard to case; kept for every later open and requery.
     void setYesNoFields(const QStringList& names);
+    // Fields that hold numbers whatever type the table declares them with:
+    // they read by storedNumber (a value that counts as missing reads as
+    // Null), show, sort and take values as a Double field does. Of them, the
+    // `sampleSizes` take no number below 0: a write of one is refused
+    // (ErrDbValue). Names without regard to case; kept for every later open
+    // and requery.
+    void setNumberFields(const QStringList& names, const QStringList& sampleSizes = {});
 
     // Starts (or continues) an edit of the current record. The value is
     // converted to the field's type as the database would: text into a
@@ -274,6 +317,8 @@ private:
     bool open_ = false;
     std::function<void()> listener_;
     QStringList yesNoFields_;
+    QStringList numberFields_;
+    QStringList sampleSizeFields_;
 };
 
 } // namespace platform

@@ -185,10 +185,18 @@ QVariant fromStore(FieldType type, const QVariant& v)
     switch (type) {
     case FieldType::Text:
         return v.toString();
-    case FieldType::Double:
-        return v.toDouble();
-    case FieldType::Long:
-        return v.toInt();
+    case FieldType::Double: {
+        const std::optional<double> n = storedNumber(v);
+        return n ? QVariant(*n) : QVariant();
+    }
+    case FieldType::Long: {
+        const std::optional<double> n = storedNumber(v);
+        if (!n)
+            return QVariant();
+        if (*n == std::trunc(*n) && *n >= std::numeric_limits<int>::min() && *n <= std::numeric_limits<int>::max())
+            return int(*n);
+        return *n;   // shown as it is stored, not cut to a whole number
+    }
     case FieldType::Boolean:
         // Any number other than 0 is true: this program stores -1, other
         // tools store 1; text and blobs by the one rule of storedTruth.
@@ -275,14 +283,37 @@ QString storedTruthSql(const QString& column)
     return QStringLiteral("stored_truth(%1)").arg(column);
 }
 
+std::optional<double> storedNumber(const QVariant& v, NumberKind kind)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    double d = 0;
+    if (v.typeId() == QMetaType::Bool)
+        d = v.toBool() ? -1 : 0;   // as it is stored
+    else if (isNumber(v))
+        d = v.toDouble();
+    else if (v.typeId() != QMetaType::QString || !tryCdbl(v.toString(), d))
+        return std::nullopt;   // a blob, or a text that is not wholly a number
+    if (!std::isfinite(d))
+        return std::nullopt;
+    if (kind == NumberKind::SampleSize && d < 0)
+        return std::nullopt;
+    return d;
+}
+
+QString storedNumberSql(const QString& column, NumberKind kind)
+{
+    return (kind == NumberKind::SampleSize ? QStringLiteral("stored_sample_size(%1)")
+                                           : QStringLiteral("stored_number(%1)"))
+        .arg(column);
+}
+
 namespace {
 
-// stored_truth(value): storedTruth of the value as a read gives it to the
-// program (whole numbers as qlonglong, other numbers double, text QString,
-// blobs QByteArray), 1 or 0.
-void storedTruthFunction(sqlite3_context* context, int, sqlite3_value** arguments)
+// A value of SQLite as a read gives it to the program: whole numbers as
+// qlonglong, other numbers double, text QString, blobs QByteArray.
+QVariant readValue(sqlite3_value* v)
 {
-    sqlite3_value* v = arguments[0];
     QVariant value;
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
@@ -304,7 +335,25 @@ void storedTruthFunction(sqlite3_context* context, int, sqlite3_value** argument
     default:
         break;
     }
-    sqlite3_result_int(context, storedTruth(value) ? 1 : 0);
+    return value;
+}
+
+// stored_truth(value): storedTruth of the value as a read gives it, 1 or 0.
+void storedTruthFunction(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    sqlite3_result_int(context, storedTruth(readValue(arguments[0])) ? 1 : 0);
+}
+
+// stored_number(value) and stored_sample_size(value): storedNumber of the
+// value as a read gives it; Null for missing.
+template <NumberKind kind>
+void storedNumberFunction(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    const std::optional<double> n = storedNumber(readValue(arguments[0]), kind);
+    if (n)
+        sqlite3_result_double(context, *n);
+    else
+        sqlite3_result_null(context);
 }
 
 } // namespace
@@ -318,6 +367,18 @@ bool addStoredTruthFunction(const QSqlDatabase& db)
     return handle && sqlite3_create_function_v2(handle, "stored_truth", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                                 nullptr, storedTruthFunction, nullptr, nullptr,
                                                 nullptr) == SQLITE_OK;
+}
+
+// Makes storedNumberSql's functions known to an open connection.
+bool addStoredNumberFunctions(const QSqlDatabase& db)
+{
+    sqlite3* handle = sqliteHandle(db);
+    const auto add = [handle](const char* name, void (*function)(sqlite3_context*, int, sqlite3_value**)) {
+        return sqlite3_create_function_v2(handle, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function,
+                                          nullptr, nullptr, nullptr) == SQLITE_OK;
+    };
+    return handle && add("stored_number", storedNumberFunction<NumberKind::Any>) &&
+           add("stored_sample_size", storedNumberFunction<NumberKind::SampleSize>);
 }
 
 } // namespace store

@@ -5,6 +5,7 @@
 #include "metadb/WorkbookExport.h"
 #include "platform/Errors.h"
 #include "platform/Recordset.h"
+#include "testkit/StoredNumberForms.h"
 #include "testkit/StoredTruthForms.h"
 
 #include <QDir>
@@ -451,6 +452,70 @@ TEST(WorkbookExportOfOtherToolsFile, IncludeIsTrueOrFalseByTheOneRule)
             EXPECT_EQ(cells[ref].type, QStringLiteral("b"));
             EXPECT_EQ(cells[ref].value, expected ? QStringLiteral("1") : QStringLiteral("0"));
         }
+    }
+}
+
+// The number columns hold each stored form as the grid and the
+// meta-analysis read it, whatever the file declares them with: a number as
+// itself (a negative Total N too, as the file holds it), anything else
+// leaves the cell empty, and a value that was not Null is named with its
+// reason.
+TEST(WorkbookExportOfOtherToolsFile, NumbersAreReadByTheOneRule)
+{
+    QTemporaryDir dir;
+    const auto letter = [](const char* name) {
+        const std::vector<Column>& columns = studyColumns();
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (qstrcmp(columns[i].name, name) == 0)
+                return columnName(int(i) + 1);
+        ADD_FAILURE() << "no column " << name;
+        return QString();
+    };
+    const char* const fields[] = {"Cohen's D", "Total N"};
+    for (const char* declaration : testkit::kNumberDeclarations) {
+        SCOPED_TRACE(declaration);
+        const QString db = dir.filePath(QStringLiteral("numbers %1.met").arg(QLatin1String(declaration)));
+        QString create = createStudyTable();
+        for (const char* field : fields) {
+            const QString own = QStringLiteral("[%1] double").arg(QLatin1String(field));
+            ASSERT_TRUE(create.contains(own));
+            create.replace(own, QStringLiteral("[%1] %2").arg(QLatin1String(field), QLatin1String(declaration)));
+        }
+        QStringList statements{create};
+        int id = 0;
+        for (const testkit::StoredNumberForm& f : testkit::kStoredNumberForms)
+            statements << insertStudy({{"Study ID", QString::number(++id)},
+                                       {"Cohen's D", QLatin1String(f.literal)},
+                                       {"Total N", QLatin1String(f.literal)}});
+        makeDatabase(db, statements);
+        const QString xlsx = dir.filePath(QStringLiteral("numbers %1.xlsx").arg(QLatin1String(declaration)));
+        QStringList leftEmpty;
+        WorkbookExportHooks hooks;
+        hooks.fieldsLeftEmpty = [&](const QStringList& named) { leftEmpty = named; };
+        ASSERT_EQ(exportWorkbook(db, xlsx, hooks), WorkbookSave::Saved);
+        const auto cells = Workbook(xlsx).cells(QStringLiteral("data"));
+        int row = 1;
+        for (const testkit::StoredNumberForm& f : testkit::kStoredNumberForms) {
+            SCOPED_TRACE(f.literal);
+            ++row;
+            for (const char* field : fields) {
+                const QString ref = letter(field) + QString::number(row);
+                const QStringList named =
+                    leftEmpty.filter(QStringLiteral("data, row %1, field %2: ").arg(row).arg(QLatin1String(field)));
+                if (f.missing()) {
+                    EXPECT_FALSE(cells.contains(ref)) << field << " holds " << cells[ref].value.toStdString();
+                    EXPECT_EQ(named.size(), QLatin1String(f.literal) == QLatin1String("NULL") ? 0 : 1) << field;
+                    continue;
+                }
+                ASSERT_TRUE(cells.contains(ref)) << field;
+                EXPECT_EQ(cells[ref].type, QString()) << field;
+                EXPECT_DOUBLE_EQ(cells[ref].value.toDouble(), f.number) << field;
+                EXPECT_TRUE(named.isEmpty()) << named.join(QLatin1Char('|')).toStdString();
+            }
+        }
+        EXPECT_TRUE(leftEmpty.contains(QStringLiteral("data, row 8, field Cohen's D: a text that is not a number "
+                                                      "('1e3x')")))
+            << leftEmpty.join(QLatin1Char('|')).toStdString();
     }
 }
 

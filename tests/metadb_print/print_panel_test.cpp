@@ -255,7 +255,13 @@ TEST_F(PrintPanelTest, GridTooWideForSixteenPagesPrintsNothingAndSaysWhy)
 
 TEST_F(PrintPanelTest, FailurePartWayLeavesNoHalfPrintedJob)
 {
-    // The last record holds a value that has no text: the sixth page fails.
+    // The last record holds a value that has no text, in a column another
+    // tool declared without a type (a number column reads an infinity as
+    // missing): the sixth page fails.
+    table.connection->execute(QStringLiteral("ALTER TABLE data RENAME TO typed"));
+    table.connection->execute(QStringLiteral("CREATE TABLE data (\"Study ID\" INTEGER, \"Include\" BOOLEAN NOT NULL, "
+                                             "\"Study Name\" VARCHAR(255), \"Cohen's D\")"));
+    table.connection->execute(QStringLiteral("INSERT INTO data SELECT * FROM typed"));
     table.connection->execute(QStringLiteral("UPDATE data SET [Cohen's D] = 1e999 WHERE [Study ID] = 112"));
     table.open();
     setMargins(QStringLiteral("3"), QStringLiteral("3"), QStringLiteral("0.75"), QStringLiteral("0.75"));
