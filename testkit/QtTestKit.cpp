@@ -299,8 +299,8 @@ bool LockHolder::lock(Kind kind)
     case Write:
         // A second connection of the shell reads, so the commit of the first
         // stops after taking PENDING and holds it.
-        script = ".connection 1\n.open " + QFile::encodeName(database_)
-            + "\nBEGIN;\nSELECT count(*) FROM sqlite_master;\n.connection 0\nBEGIN IMMEDIATE;\n"
+        script = ".connection 1\n.open '" + QFile::encodeName(database_)
+            + "'\nBEGIN;\nSELECT count(*) FROM sqlite_master;\n.connection 0\nBEGIN IMMEDIATE;\n"
               "CREATE TABLE lock_holder_write(x);\nCOMMIT;\n";
         break;
     }
