@@ -45,12 +45,14 @@ struct CopyBlock {
 // database is copied through SQLite's backup, in steps of the whole pages a
 // block holds, as it was last committed (platform::backupDatabase): a journal
 // a stopped program left beside it is rolled back first, or the copy is
-// refused with the cause; any other file is copied byte for byte. The bytes
-// go to a temporary file beside the destination, which replaces the
-// destination only when every byte was written, so a failed copy leaves the
-// destination as it was; both files are closed whatever happens. Raises
-// RuntimeError for a missing or unreadable source, an empty source, a source
-// that is the destination itself, or a destination that cannot be written.
+// refused with the cause, and a lock another user holds on it is waited for
+// about five seconds before the copy is refused with that cause; any other
+// file is copied byte for byte. The bytes go to a temporary file beside the
+// destination, which replaces the destination only when every byte was
+// written, so a failed copy leaves the destination as it was; both files are
+// closed whatever happens. Raises RuntimeError for a missing or unreadable
+// source, an empty source, a source that is the destination itself, or a
+// destination that cannot be written.
 void copyFileInBlocks(const QString& source, const QString& destination, qint64 blockSize,
                       const std::function<void(const CopyBlock&)>& afterBlock);
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -20,7 +21,35 @@ namespace platform {
 
 namespace {
 
-constexpr int kBusyWaitMs = 5000;   // as long as an edit waits for another user's lock
+// How long a copy waits, in all, for locks that other users hold on the
+// source: the opening check and every step together.
+constexpr int kBusyWaitMs = 5000;
+constexpr int kBusyPauseMs = 20;
+
+// The time a copy has waited for locks so far.
+class LockWait {
+public:
+    // Waits a moment and returns true while the copy may wait longer;
+    // false once it has waited kBusyWaitMs in all.
+    bool pause()
+    {
+        if (waitedMs_ >= kBusyWaitMs)
+            return false;
+        const auto start = std::chrono::steady_clock::now();
+        sqlite3_sleep(std::min<int>(kBusyPauseMs, static_cast<int>(kBusyWaitMs - waitedMs_)));
+        const auto slept =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        waitedMs_ += std::max<qint64>(slept, 1);
+        return true;
+    }
+
+    // SQLite's busy handler on the source: a lock met inside a statement or
+    // a step is waited for from the same allowance.
+    static int onBusy(void* wait, int) { return static_cast<LockWait*>(wait)->pause() ? 1 : 0; }
+
+private:
+    qint64 waitedMs_ = 0;
+};
 
 RuntimeError copyError(const QString& what, const QString& path, const QString& cause)
 {
@@ -87,7 +116,8 @@ void backupDatabase(const QString& source, const QString& destination, qint64 by
     }
     if (rc != SQLITE_OK)
         throw copyError(QStringLiteral("The database cannot be read:"), source, sourceCause(from.db, rc, source));
-    sqlite3_busy_timeout(from.db, kBusyWaitMs);
+    LockWait lockWait;
+    sqlite3_busy_handler(from.db, &LockWait::onBusy, &lockWait);
     rc = sqlite3_exec(from.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw copyError(QStringLiteral("The database cannot be read:"), source,
@@ -125,22 +155,38 @@ void backupDatabase(const QString& source, const QString& destination, qint64 by
             return std::max<qint64>(size, 512);
         }();
         const int pagesPerStep = static_cast<int>(std::clamp<qint64>(bytesPerStep / pageSize, 1, 1 << 20));
-        qint64 copiedPages = 0;
-        for (;;) {
-            rc = sqlite3_backup_step(backup, pagesPerStep);
-            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-                sqlite3_sleep(20);
-                continue;
+        // One step of the backup; a lock met on the way is waited for from
+        // the copy's allowance, and then the step is given up.
+        auto step = [&](int pages) {
+            for (;;) {
+                const int result = sqlite3_backup_step(backup, pages);
+                if ((result != SQLITE_BUSY && result != SQLITE_LOCKED) || !lockWait.pause())
+                    return result;
             }
+        };
+        qint64 copiedPages = 0;   // as reported
+        for (;;) {
+            rc = step(pagesPerStep);
             if (rc != SQLITE_OK && rc != SQLITE_DONE)
                 break;
+            qint64 done = sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup);
+            if (rc == SQLITE_OK && done <= copiedPages) {
+                // Another connection wrote to the source and the backup began
+                // again from the first page. A source written to between any
+                // two steps would keep it beginning again; the rest is copied
+                // in one step instead, under one read lock that no writer can
+                // come between.
+                rc = step(-1);
+                if (rc != SQLITE_DONE)
+                    break;
+                done = sqlite3_backup_pagecount(backup);
+            }
             const qint64 total = sqlite3_backup_pagecount(backup);
-            const qint64 done = total - sqlite3_backup_remaining(backup);
-            const qint64 step = std::max<qint64>(0, done - copiedPages);
+            const qint64 length = std::max<qint64>(0, done - copiedPages);
             copiedPages = done;
             if (afterStep) {
                 try {
-                    afterStep({step * pageSize, done * pageSize, total * pageSize, rc == SQLITE_DONE});
+                    afterStep({length * pageSize, done * pageSize, total * pageSize, rc == SQLITE_DONE});
                 } catch (...) {
                     sqlite3_backup_finish(backup);
                     throw;
@@ -152,8 +198,9 @@ void backupDatabase(const QString& source, const QString& destination, qint64 by
         const int finished = sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE || finished != SQLITE_OK) {
             const int cause = rc != SQLITE_DONE ? rc : finished;
-            const bool readSide = (cause & 0xff) == SQLITE_BUSY || (cause & 0xff) == SQLITE_CORRUPT
-                || (cause & 0xff) == SQLITE_NOTADB;
+            const int primary = cause & 0xff;
+            const bool readSide = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_CORRUPT
+                || primary == SQLITE_NOTADB;
             if (readSide)
                 throw copyError(QStringLiteral("The database cannot be read:"), source, sourceCause(from.db, cause, source));
             throw copyError(QStringLiteral("The copy cannot be written as"), destination, engineText(to.db, cause));

@@ -14,10 +14,10 @@ bool looksLikeDatabase(const QString& path);
 
 // What the copy reports after each step.
 struct BackupStep {
-    qint64 length = 0;   // bytes of this step
+    qint64 length = 0;   // bytes this step adds to `copied`
     qint64 copied = 0;   // bytes copied so far, this step included
     qint64 total = 0;    // bytes of the whole database
-    bool last = false;
+    bool last = false;   // the copy is whole: copied == total
 };
 
 // Copies the database `source` into `destination`, `bytesPerStep` bytes (whole
@@ -26,9 +26,12 @@ struct BackupStep {
 // its place only when whole: with `replace` an existing destination is
 // replaced in one step, without it an existing destination is refused. A
 // failure leaves the destination as it was and no temporary file behind.
-// Raises RuntimeError naming the cause: not a database, a journal that cannot
-// be rolled back (a read-only file or folder), a lock another user holds, a
-// destination that cannot be written.
+// Locks that other users hold on the source are waited for, about five
+// seconds in all for the whole copy; a source that another user writes to
+// during the copy is copied, from the step that notices the write, in one
+// last step. Raises RuntimeError naming the cause: not a database, a journal
+// that cannot be rolled back (a read-only file or folder), a lock another
+// user holds beyond that wait, a destination that cannot be written.
 void backupDatabase(const QString& source, const QString& destination, qint64 bytesPerStep, bool replace,
                     const std::function<void(const BackupStep&)>& afterStep = {});
 

@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -71,16 +73,30 @@ MsgResult showRealBox(const MsgRequest& r)
     }
 }
 
-// A line break inside a sentence: the line does not end one, and the next
-// line goes on with a word in lower case, straight away or after a dash or
-// an opening bracket ("- not", "(which"). A next line that starts with a
-// capital, a digit or a blank (an indented list) begins something of its
-// own, as does the description after "... resulted in the following error".
-bool continuesSentence(const QString& line, const QString& next)
+// A line that ends a part of its own: a sentence or a heading, a number (the
+// number of an error, "    Error No. 3315 ", after which its description
+// follows), or the lead that announces an error's description ("... resulted
+// in the following error").
+bool endsAPart(const QString& line)
 {
     const QString here = line.trimmed();
     if (here.isEmpty() || here.endsWith(QLatin1Char('.')) || here.endsWith(QLatin1Char(':')) ||
         here.endsWith(QLatin1Char('!')) || here.endsWith(QLatin1Char('?')))
+        return true;
+    const QStringView lastWord = QStringView(here).mid(here.lastIndexOf(QLatin1Char(' ')) + 1);
+    if (std::all_of(lastWord.begin(), lastWord.end(), [](QChar c) { return c.isDigit(); }))
+        return true;
+    return here.endsWith(QLatin1String("the following error"), Qt::CaseInsensitive);
+}
+
+// A line break inside a sentence: the line does not end a part, and the next
+// line goes on with a word in lower case, straight away or after a dash or
+// an opening bracket ("- not", "(which"). A next line that starts with a
+// capital, a digit or a blank (an indented list) begins something of its
+// own.
+bool continuesSentence(const QString& line, const QString& next)
+{
+    if (endsAPart(line))
         return false;
     if (next.isEmpty() || next.front().isSpace())
         return false;

@@ -26,9 +26,11 @@ struct MsgRequest {
 // wraps it at its own width: a line break inside a sentence (the next line
 // goes on in lower case) becomes a blank, so the box does not break the
 // lines a second time and leave them ragged. Every other break stays: after
-// a sentence or a heading (".", ":", "!", "?"), before a line that starts
-// with a capital, a digit or a blank (the description of an error after its
-// lead sentence, an indented list), and empty lines.
+// a sentence or a heading (".", ":", "!", "?"), after a line that ends with
+// a number or with "the following error" (the lead of an error's
+// description, "    Error No. 3315 ", whatever the description begins
+// with), before a line that starts with a capital, a digit or a blank (an
+// indented list), and empty lines.
 QString reflowHardBreaks(const QString& text);
 
 // Shows a modal message box. An empty title becomes the program's title.

@@ -275,6 +275,65 @@ bool leaveHotJournal(const QString& database, const QString& sql)
     return true;
 }
 
+LockHolder::LockHolder(const QString& database, int seconds) : database_(database), seconds_(seconds) {}
+
+LockHolder::~LockHolder() { release(); }
+
+bool LockHolder::lock(Kind kind)
+{
+    release();
+    shell_ = new QProcess;
+    // `timeout` ends the shell, and with it the lock, however the test goes.
+    shell_->setProgram(QStringLiteral("timeout"));
+    shell_->setArguments({QString::number(seconds_), QStringLiteral("sqlite3"), database_});
+    shell_->setProcessChannelMode(QProcess::MergedChannels);
+    shell_->start();
+    if (!shell_->waitForStarted(10000)) {
+        ADD_FAILURE() << "sqlite3 does not start";
+        return false;
+    }
+    QByteArray script;
+    switch (kind) {
+    case Read: script = "BEGIN;\nSELECT count(*) FROM sqlite_master;\n"; break;
+    case Exclusive: script = "BEGIN EXCLUSIVE;\n"; break;
+    case Write:
+        // A second connection of the shell reads, so the commit of the first
+        // stops after taking PENDING and holds it.
+        script = ".connection 1\n.open '" + QFile::encodeName(database_)
+            + "'\nBEGIN;\nSELECT count(*) FROM sqlite_master;\n.connection 0\nBEGIN IMMEDIATE;\n"
+              "CREATE TABLE lock_holder_write(x);\nCOMMIT;\n";
+        break;
+    }
+    shell_->write(script + "SELECT 'held';\n");
+    QByteArray out;
+    while (!out.contains("held") && shell_->waitForReadyRead(10000))
+        out += shell_->readAllStandardOutput();
+    const bool commitStopped = kind != Write || out.contains("database is locked");
+    if (!out.contains("held") || !commitStopped) {
+        ADD_FAILURE() << "the lock was not taken: " << out.toStdString();
+        release();
+        return false;
+    }
+    return true;
+}
+
+void LockHolder::release()
+{
+    if (!shell_)
+        return;
+    // At the end of its input the shell closes the database: what was not
+    // committed is rolled back and the locks go.
+    shell_->closeWriteChannel();
+    if (!shell_->waitForFinished(10000)) {
+        shell_->kill();
+        shell_->waitForFinished(10000);
+    }
+    delete shell_;
+    shell_ = nullptr;
+}
+
+bool LockHolder::holding() const { return shell_ && shell_->state() == QProcess::Running; }
+
 QList<QRect> inkMarks(const QImage& img, double px)
 {
     const int w = img.width(), h = img.height();

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 class QAction;
+class QProcess;
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -143,6 +144,36 @@ private:
 // is left as a crash leaves it, half written, with its hot journal beside
 // it. False (and a test failure) when the journal is not there afterwards.
 bool leaveHotJournal(const QString& database, const QString& sql);
+
+// Another program holding a lock on a database file: the sqlite3 shell,
+// started by lock() and let go by release(), by the destructor, or at the
+// latest `seconds` after it started (so a test that would wait for it
+// forever ends, and fails, instead).
+class LockHolder {
+public:
+    enum Kind {
+        Read,        // a read transaction (SHARED)
+        Write,       // a write stopped at its commit by a reader of its own:
+                     // RESERVED and PENDING, which keeps new readers out
+        Exclusive,   // BEGIN EXCLUSIVE
+    };
+    explicit LockHolder(const QString& database, int seconds = 20);
+    ~LockHolder();
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    // Takes the lock and returns once it is held; false (and a test failure)
+    // when it could not be taken.
+    bool lock(Kind kind);
+    // Lets the lock go and waits for the shell to end.
+    void release();
+    bool holding() const;
+
+private:
+    QString database_;
+    int seconds_;
+    QProcess* shell_ = nullptr;
+};
 
 // Names of this process's open database connections to `file` (the
 // program's and a test's alike).

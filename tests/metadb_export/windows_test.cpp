@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -398,6 +400,83 @@ TEST_F(AccessWindowTest, FailedCopiesAreReportedAndChangeNothing)
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("new.mdb"))));
     EXPECT_FALSE(w.copying());
     EXPECT_TRUE(w.isVisible());
+}
+
+// Another program takes a lock on the source just after the first block
+// and holds it. A lock that keeps readers out ends the copy after about five
+// seconds with the cause; the destination stays as it was, no temporary
+// file is left and the window takes the next press, which copies once the
+// lock has gone. A reader's lock does not stop the copy.
+TEST_F(AccessWindowTest, ALockTakenDuringTheCopyEndsItInAboutFiveSeconds)
+{
+    const struct {
+        const char* name;
+        testkit::LockHolder::Kind kind;
+        bool refused;
+    } cases[] = {
+        {"exclusive", testkit::LockHolder::Exclusive, true},
+        {"a write at its commit", testkit::LockHolder::Write, true},
+        {"a reader", testkit::LockHolder::Read, false},
+    };
+    const QString src = path(QStringLiteral("studies.met"));
+    const QString dst = path(QStringLiteral("studies.mdb"));
+    makeDatabase(src, {QStringLiteral("PRAGMA page_size = 1024"),
+                       QStringLiteral("create table t (id integer primary key, v text)")});
+    fillTable(src, QStringLiteral("t"), 200,
+              [](int i) { return QStringLiteral("%1, 'old %1 %2'").arg(i).arg(QString(300, QLatin1Char('.'))); });
+    click(find(&w, QStringLiteral("Option1")));
+    slider()->setValue(1);
+    testkit::type(find(&w, QStringLiteral("Text1")), src);
+    testkit::type(find(&w, QStringLiteral("Text2")), dst);
+    auto* bar = find<QProgressBar>(&w, QStringLiteral("prg1"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dst, "keep me");
+        testkit::LockHolder holder(src, 20);
+        QElapsedTimer clock;
+        const QMetaObject::Connection firstBlock = QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+            if (value > 0 && !clock.isValid()) {
+                EXPECT_TRUE(holder.lock(c.kind));
+                clock.start();
+            }
+        });
+        testkit::MsgBoxScript boxes;
+        click(find(&w, QStringLiteral("cmdExport")));
+        const double seconds = clock.elapsed() / 1000.0;
+        QObject::disconnect(firstBlock);
+        EXPECT_TRUE(holder.holding()) << "the lock went before the copy ended";
+        ASSERT_EQ(boxes.count(), 1);
+        if (c.refused) {
+            EXPECT_EQ(boxes.texts()[0], QStringLiteral("The file was not exported.\r\n\r\nThe database cannot be read: ")
+                                            + src
+                                            + QStringLiteral(" (another user is writing to it; please try again in a "
+                                                             "moment)\r\n\r\nThe destination file has not been "
+                                                             "changed."));
+            EXPECT_EQ(boxes.shown()[0].icon, MsgIcon::Exclamation);
+            EXPECT_GE(seconds, 4.0);
+            EXPECT_LT(seconds, 10.0);
+            EXPECT_EQ(readAll(dst), QByteArray("keep me"));
+        } else {
+            EXPECT_EQ(boxes.texts()[0], QStringLiteral("File export successfully completed."));
+            EXPECT_LT(seconds, 4.0);
+            EXPECT_EQ(oldAndNew(dst), std::make_pair(200, 0));
+        }
+        EXPECT_FALSE(w.copying());
+        EXPECT_TRUE(w.isVisible());
+        for (const char* button : {"cmdOpen", "cmdSave", "cmdExport", "cmdExit"})
+            EXPECT_TRUE(find(&w, QString::fromLatin1(button))->isEnabled()) << button;
+
+        // Once the lock has gone (and the journal of the other program's
+        // write with it), the next press copies.
+        holder.release();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  QStringList({"studies.mdb", "studies.met"}));
+        boxes.clear();
+        click(find(&w, QStringLiteral("cmdExport")));
+        EXPECT_EQ(boxes.texts(), QStringList({"File export successfully completed."}));
+        EXPECT_EQ(oldAndNew(dst), std::make_pair(200, 0));
+        EXPECT_EQ(panel(1), QStringLiteral("Complete: 100 %"));
+    }
 }
 
 } // namespace

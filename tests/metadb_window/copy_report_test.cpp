@@ -10,8 +10,12 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <cstdlib>
+#include <functional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,6 +128,141 @@ TEST_F(MetDataTest, ACopyThatCannotBeWrittenLeavesNoDatabaseHalfOpen)
     click("cmdNew");
     ASSERT_EQ(msgs.count(), 1);
     EXPECT_EQ(msgs.shown()[0].text, QStringLiteral("You need to open a database before performing this function."));
+}
+
+namespace {
+
+// Runs `fn` once, as soon as the first statement completes on a connection
+// that this process opens from now on to `file`: for the copy, after its
+// opening check of the file and before its first step.
+class AfterFirstStatement {
+public:
+    AfterFirstStatement(const QString& file, std::function<void()> fn)
+        : file_(QFileInfo(file).canonicalFilePath()), fn_(std::move(fn))
+    {
+        current = this;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&onOpen));
+    }
+    ~AfterFirstStatement()
+    {
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&onOpen));
+        current = nullptr;
+    }
+    AfterFirstStatement(const AfterFirstStatement&) = delete;
+    AfterFirstStatement& operator=(const AfterFirstStatement&) = delete;
+    bool ran() const { return ran_; }
+
+private:
+    static int onOpen(sqlite3* db, char**, const sqlite3_api_routines*)
+    {
+        const char* name = sqlite3_db_filename(db, "main");
+        if (current && !current->ran_ && name
+            && QFileInfo(QString::fromUtf8(name)).canonicalFilePath() == current->file_)
+            sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, &onStatement, nullptr);
+        return SQLITE_OK;
+    }
+    static int onStatement(unsigned, void*, void*, void*)
+    {
+        if (current && !current->ran_) {
+            current->ran_ = true;
+            current->fn_();
+        }
+        return 0;
+    }
+
+    static inline AfterFirstStatement* current = nullptr;
+    QString file_;
+    std::function<void()> fn_;
+    bool ran_ = false;
+};
+
+} // namespace
+
+// Another program takes a lock on the open database after the copy's
+// opening check and holds it. A lock that keeps readers out ends the copy
+// after about five seconds in the Code Gen Error box with the cause, the
+// busy window closed and no file made; Abort leaves the window without a
+// database and ready for the next command, Retry once the lock has gone
+// copies and continues with the copy. A reader's lock does not stop it.
+TEST_F(MetDataTest, ALockTakenDuringTheCopyEndsItInAboutFiveSeconds)
+{
+    const struct {
+        const char* name;
+        testkit::LockHolder::Kind kind;
+        MsgResult answer;   // OK: no box expected
+    } cases[] = {
+        {"exclusive, abort", testkit::LockHolder::Exclusive, MsgResult::Abort},
+        {"a write at its commit, retry", testkit::LockHolder::Write, MsgResult::Retry},
+        {"a reader", testkit::LockHolder::Read, MsgResult::OK},
+    };
+    openWindow();
+    int serial = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++serial;
+        const QString source = dir.filePath(QStringLiteral("source%1.met").arg(serial));
+        const QString copy = dir.filePath(QStringLiteral("copy%1.met").arg(serial));
+        createThroughWindow(source);
+        ASSERT_TRUE(gridShown());
+
+        testkit::LockHolder holder(source, 20);
+        QElapsedTimer clock;
+        AfterFirstStatement lockAfterCheck(source, [&] {
+            EXPECT_TRUE(holder.lock(c.kind));
+            clock.start();
+        });
+        QList<platform::MsgRequest> boxes;
+        double secondsToBox = -1;
+        bool busyWindowInBox = true;
+        platform::setMsgHandler([&](const platform::MsgRequest& r) {
+            boxes << r;
+            secondsToBox = clock.elapsed() / 1000.0;
+            busyWindowInBox = metadb::progressWindow() != nullptr;
+            if (c.answer == MsgResult::Retry)
+                holder.release();
+            return c.answer == MsgResult::OK ? MsgResult::Abort : c.answer;
+        });
+        auto restoreBoxes = qScopeGuard([] { platform::setMsgHandler({}); });
+        {
+            testkit::FileDialogScript dialogs({copy});
+            click("cmdRenameFileAs");
+        }
+        const double seconds = clock.elapsed() / 1000.0;
+        EXPECT_TRUE(lockAfterCheck.ran());
+        if (c.answer == MsgResult::OK) {
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.value(0).text.toStdString();
+            EXPECT_LT(seconds, 4.0);
+        } else {
+            ASSERT_EQ(boxes.size(), 1);
+            EXPECT_EQ(boxes[0].title, QStringLiteral("Code Gen Error"));
+            EXPECT_EQ(boxes[0].text, QStringLiteral("    Error No. 75 \r\nThe database cannot be read: ") + source
+                                         + QStringLiteral(" (another user is writing to it; please try again in a "
+                                                          "moment)"));
+            EXPECT_EQ(boxes[0].icon, platform::MsgIcon::Critical);
+            EXPECT_GE(secondsToBox, 4.0);
+            EXPECT_LT(secondsToBox, 10.0);
+            EXPECT_FALSE(busyWindowInBox);
+        }
+        holder.release();
+        EXPECT_EQ(metadb::progressWindow(), nullptr);
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).isEmpty());
+        if (c.answer == MsgResult::Abort) {
+            EXPECT_FALSE(QFileInfo::exists(copy));
+            EXPECT_FALSE(gridShown());
+            EXPECT_EQ(testkit::openConnectionsTo(source), QStringList());
+            for (const char* button : {"cmdOpenDB", "cmdNewDB"})
+                EXPECT_TRUE(testkit::find<QPushButton>(w, QString::fromLatin1(button))->isEnabled()) << button;
+            // The window takes the next command: the source opens again.
+            openThroughWindow(source);
+            EXPECT_TRUE(gridShown());
+            EXPECT_EQ(w->strPath(), source);
+        } else {
+            EXPECT_TRUE(gridShown());
+            EXPECT_EQ(w->strPath(), copy);
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Effect Size Database Editor. ") + copy);
+            EXPECT_EQ(query(copy, QStringLiteral("SELECT COUNT(*) FROM data"))[0][0].toInt(), 1);
+        }
+    }
 }
 
 namespace {
