@@ -30,7 +30,7 @@ QString formName(int form) { return QStringLiteral("Form %1 study").arg(form, 2,
 
 // A study database whose number columns are declared `declaration`, one
 // study per stored form: its Cohen's D, Hedges' G and Total N all hold the
-// form, its Used SD 1.
+// form, its Used SD 1 and each group 10 people.
 void makeOtherToolsFile(const QString& file, const char* declaration)
 {
     platform::Connection c;
@@ -44,7 +44,7 @@ void makeOtherToolsFile(const QString& file, const char* declaration)
     int form = 0;
     for (const testkit::StoredNumberForm& f : kStoredNumberForms)
         c.execute(QStringLiteral("INSERT INTO data (\"Study Name\", \"Year of Study\", \"Cohen's D\", \"Hedges' G\", "
-                                 "\"Total N\", \"Used SD\") VALUES ('%1', '2000', %2, %2, %2, 1)")
+                                 "\"Total N\", \"Used SD\", \"N 1\", \"N 2\") VALUES ('%1', '2000', %2, %2, %2, 1, 10, 10)")
                       .arg(formName(++form), QLatin1String(f.literal)));
 }
 
@@ -135,8 +135,8 @@ TEST_F(MetDataTest, NumberColumnsAreReadByOneRuleWhateverTheFileHolds)
         // the grid shows it; the weights written for the studies that have
         // both a d and an N.
         // Each line ended by one line break, however the box keeps its ends.
-    QString report = testkit::text(w, QStringLiteral("txtResults"));
-    report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QString report = testkit::text(w, QStringLiteral("txtResults"));
+        report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         for (const QString& line : {QStringLiteral("Mean Cohen's d: ") + fixedFive(ds.mean),
                                     QStringLiteral("Minimum Cohen's d: ") + fixedFive(ds.min),
                                     QStringLiteral("Maximum Cohen's d: ") + fixedFive(ds.max),

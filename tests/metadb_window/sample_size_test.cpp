@@ -119,8 +119,9 @@ TEST_F(MetDataSampleSize, ANegativeTotalNStoredCountsAsMissingInARun)
         c.open(other);
         c.execute(QStringLiteral("PRAGMA ignore_check_constraints = 1"));
         c.execute(QStringLiteral("INSERT INTO data (\"Study Name\", \"Year of Study\", \"Cohen's D\", \"Hedges' G\", "
-                                 "\"Total N\", \"Used SD\") VALUES ('A', '2001', 0.5, 0.5, 40, 1), "
-                                 "('B', '2002', 0.25, 0.25, 60, 1), ('C', '2003', 0.75, 0.75, -50, 1)"));
+                                 "\"Total N\", \"Used SD\", \"N 1\", \"N 2\") VALUES ('A', '2001', 0.5, 0.5, 40, 1, 20, 20), "
+                                 "('B', '2002', 0.25, 0.25, 60, 1, 30, 30), "
+                                 "('C', '2003', 0.75, 0.75, -50, 1, -25, -25)"));
     }
     openThroughWindow(other);
     {
