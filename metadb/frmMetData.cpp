@@ -1005,6 +1005,7 @@ void frmMetData::MetaAnalyse()
     context.rosenthal = &lasting().rosenthal;
     context.showProgress = [this] { showProgress(this); };
     context.hideProgress = [] { unloadProgress(); };
+    context.memory = runMemory_.get();
     try {
         metastats::MetaAnalyse(context);
     } catch (const std::exception& e) {
