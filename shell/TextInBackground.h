@@ -60,8 +60,8 @@ public:
     explicit TextInBackground(std::function<QString()> makeText);
     // Starts making the text for `box` with `appendText` (which appends it
     // to the empty string it is given), in the memory of the box's earlier
-    // fills; showIn must be given the same box. `appendText` runs on the
-    // worker, as makeText does.
+    // fills, which must outlive this object; showIn must be given the same
+    // box. `appendText` runs on the worker, as makeText does.
     TextInBackground(QPlainTextEdit* box, BoxTextMemory& memory, std::function<void(QString&)> appendText);
     // Waits for the work; a document never shown is dropped.
     ~TextInBackground();
