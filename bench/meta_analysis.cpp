@@ -2,13 +2,17 @@
 // database window's Meta-analyse button (the studies read again from the
 // file, the aggregate query, the passes of the statistics steps, the four
 // result columns written back, the report, the grid refreshed and painted),
-// beside the least any run must do:
-// a bare pass that reads the same columns once and writes the four result
-// columns of every row by the run's own write, in one transaction. Compare
-// BM_MetaAnalyse/n (and BM_MetaAnalyseFirstPress/n, the first press in a
-// program that has just opened the file) with BM_BareStudyPass/n. All are timed by the clock on
-// the wall, their CPU column by the CPU time of the whole program (every
-// thread). On one core: taskset -c 0 build/bin/bench_meta_analysis.
+// beside the least any run must do: a bare pass that reads the same columns
+// once and writes the four result columns of every row by the run's own
+// write, in one transaction. BM_MetaAnalyse/n and BM_BareStudyPass/n time
+// them again and again in one program; BM_MetaAnalyseNthPress/n/p and
+// BM_BareStudyNthPass/n/p time the p-th press (or pass) of a program that
+// has just opened the file, and only mean that when each runs alone in a
+// program of its own: bench/run_meta_analysis.sh starts this program once
+// per series and prints the table of them, free and on one core, on a
+// quiet and on a loaded machine. Every time is on the clock on the wall; the
+// CPU column is the CPU time of the whole program (every thread), and the
+// counter `faults` the page faults of the timed press.
 #include "metadb/StudyTable.h"
 #include "metadb/frmMetData.h"
 #include "platform/AppInfo.h"
@@ -17,7 +21,6 @@
 #include "platform/Recordset.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -25,19 +28,18 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
-// A new study database of n included studies, without its placeholder row.
-std::shared_ptr<platform::Connection> studyDatabase(const QTemporaryDir& dir, int n)
+// A new study database of n included studies at `path`, without its
+// placeholder row.
+std::shared_ptr<platform::Connection> studyDatabase(const QString& path, int n)
 {
-    const QString path = dir.filePath(QStringLiteral("bench.met"));
     metadb::createStudyDatabase(path);
     auto connection = std::make_shared<platform::Connection>();
     connection->open(path);
@@ -46,13 +48,19 @@ std::shared_ptr<platform::Connection> studyDatabase(const QTemporaryDir& dir, in
     db.transaction();
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO data (\"Study Name\", \"Year of Study\", \"Cohen's D\", \"Hedges' G\", "
-                             "\"Total N\", \"Used SD\", \"Z Statistic\") VALUES (?, '2000', ?, ?, ?, ?, ?)"));
+                             "\"N 1\", \"N 2\", \"Total N\", \"Used SD\", \"Z Statistic\") "
+                             "VALUES (?, '2000', ?, ?, ?, ?, ?, ?, ?)"));
     for (int i = 0; i < n; ++i) {
         const double d = 0.1 + (i % 17) * 0.05;
         q.addBindValue(QStringLiteral("Study %1").arg(i));
         q.addBindValue(d);
         q.addBindValue(d * 0.97);
-        q.addBindValue(20 + i % 40);
+        // Each group half of the total, so that every study has its own
+        // variance of d.
+        const int total = 20 + i % 40;
+        q.addBindValue(total / 2);
+        q.addBindValue(total - total / 2);
+        q.addBindValue(total);
         q.addBindValue(1 + (i % 5) * 0.1);
         q.addBindValue(d * 4);
         q.exec();
@@ -61,17 +69,40 @@ std::shared_ptr<platform::Connection> studyDatabase(const QTemporaryDir& dir, in
     return connection;
 }
 
+// The file of n studies made by a program of its own (this one started
+// with --make-file), so that what making it leaves in memory is not this
+// program's: it opens the file as a program a user starts does.
+QString studyFileOfItsOwn(const QTemporaryDir& dir, int n)
+{
+    const QString path = dir.filePath(QStringLiteral("bench.met"));
+    QProcess maker;
+    maker.setProcessChannelMode(QProcess::ForwardedChannels);
+    maker.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--make-file"), path, QString::number(n)});
+    if (!maker.waitForFinished(600000) || maker.exitStatus() != QProcess::NormalExit || maker.exitCode() != 0) {
+        std::fprintf(stderr, "the study file of %d studies could not be made\n", n);
+        std::exit(1);
+    }
+    return path;
+}
+
+// No series has run in this program yet.
+bool programFresh = true;
+
+// The page faults of the program so far (all its threads).
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // The study database window with a file of n studies opened through its own
 // Open command, its message boxes counted instead of shown.
 class MetDataOnFile {
 public:
-    explicit MetDataOnFile(int n) : n_(n)
+    explicit MetDataOnFile(int n) : n_(n), path_(studyFileOfItsOwn(dir_, n))
     {
-        {
-            auto connection = studyDatabase(dir_, n);
-            path_ = connection->path();
-            connection->close();
-        }
         platform::setMsgHandler([this](const platform::MsgRequest&) {
             ++boxes_;
             return platform::MsgResult::OK;
@@ -145,8 +176,9 @@ void perStudy(benchmark::State& state, int n)
 static void BM_MetaAnalyse(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
+    programFresh = false;
     MetDataOnFile window(n);
-    window.press();   // the first press is BM_MetaAnalyseFirstPress's
+    window.press();   // the first presses are BM_MetaAnalyseNthPress's
     for (auto _ : state)
         window.press();
     if (!window.complete())
@@ -165,11 +197,24 @@ BENCHMARK(BM_MetaAnalyse)
 // The bare pass: in one write transaction, one read of the columns the run
 // reads (the grid's columns and the row numbers), a little arithmetic per
 // study, and the four result columns written as the run writes them: into
-// a scratch table, then one UPDATE.
+// a scratch table, then one UPDATE. What it reads into is kept from one pass
+// to the next, as the window keeps the memory of its runs.
 namespace {
 
+struct BareStudy {
+    qint64 rowid;
+    double d, g, n;
+};
+
+// What a bare pass reads into, kept from one pass to the next as a run
+// keeps its memory.
+struct BareMemory {
+    std::vector<BareStudy> rows;
+    std::vector<QVariant> values;
+};
+
 // One bare pass over the file of n studies open on `db`; the sum of N.
-double barePass(QSqlDatabase& db, const QString& select, int n)
+double barePass(QSqlDatabase& db, const QString& select, int n, BareMemory& memory)
 {
     QSqlQuery begin(db);
     begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -180,13 +225,12 @@ double barePass(QSqlDatabase& db, const QString& select, int n)
     const int d = read.record().indexOf(QStringLiteral("Cohen's D"));
     const int g = read.record().indexOf(QStringLiteral("Hedges' G"));
     const int total = read.record().indexOf(QStringLiteral("Total N"));
-    struct Study {
-        qint64 rowid;
-        double d, g, n;
-    };
-    std::vector<Study> rows;
+    using Study = BareStudy;
+    std::vector<Study>& rows = memory.rows;
+    rows.clear();
     rows.reserve(static_cast<size_t>(n));
-    std::vector<QVariant> values;
+    std::vector<QVariant>& values = memory.values;
+    values.clear();
     values.reserve(static_cast<size_t>(n) * static_cast<size_t>(columns));
     double sumN = 0;
     while (read.next()) {
@@ -231,12 +275,14 @@ QString bareSelect()
 static void BM_BareStudyPass(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
+    programFresh = false;
     QTemporaryDir dir;
-    auto connection = studyDatabase(dir, n);
+    auto connection = studyDatabase(dir.filePath(QStringLiteral("bench.met")), n);
     QSqlDatabase db = connection->database();
     const QString select = bareSelect();
+    BareMemory memory;
     for (auto _ : state)
-        benchmark::DoNotOptimize(barePass(db, select, n));
+        benchmark::DoNotOptimize(barePass(db, select, n, memory));
     perStudy(state, n);
 }
 BENCHMARK(BM_BareStudyPass)
@@ -248,104 +294,86 @@ BENCHMARK(BM_BareStudyPass)
     ->MeasureProcessCPUTime()
     ->Complexity();
 
-// The first press after the file is opened, in a program just started: each
-// iteration starts this benchmark again as a program of its own, which opens
-// the file through the window's Open command, presses Meta-analyse once and
-// says how long the press took on the clock on the wall and in CPU time of
-// all its threads (firstInProgram). The opening is not timed. The press's
-// CPU time is the counter cpu_ms; the CPU column is this program's own,
-// which only waits. BM_BareStudyPassFirst is the bare pass made the same
-// way, the first in a program that has just opened the file: the measure
-// of what a program's first use of its memory costs on the machine.
-static void firstInAProgram(benchmark::State& state, const char* what)
-{
-    const int n = static_cast<int>(state.range(0));
-    double cpu = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QLatin1String(what), QString::number(n)});
-        if (!child.waitForFinished(600000) || child.exitCode() != 0) {
-            state.SkipWithError("the first run did not complete");
-            break;
-        }
-        const QStringList times = QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-        if (times.size() != 2) {
-            state.SkipWithError("the first run did not report its times");
-            break;
-        }
-        state.SetIterationTime(times[0].toDouble() / 1000);
-        cpu += times[1].toDouble();
-        ++runs;
-    }
-    perStudy(state, n);
-    state.counters["cpu_ms"] = runs ? cpu / runs : 0;
-}
-
-static void BM_MetaAnalyseFirstPress(benchmark::State& state) { firstInAProgram(state, "--first-press"); }
-BENCHMARK(BM_MetaAnalyseFirstPress)
-    ->Arg(20000)
-    ->Arg(32767)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Complexity();
-
-static void BM_BareStudyPassFirst(benchmark::State& state) { firstInAProgram(state, "--first-bare"); }
-BENCHMARK(BM_BareStudyPassFirst)
-    ->Arg(20000)
-    ->Arg(32767)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Complexity();
-
+// The p-th press (or bare pass) of a program that has just opened the file:
+// its memory is fresh only when the series runs alone in its program.
 namespace {
 
-double processCpuMs()
+// Whether this series is the first of its program; says so in the results
+// otherwise.
+bool aloneInProgram(benchmark::State& state)
 {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    const bool fresh = programFresh;
+    programFresh = false;
+    if (!fresh)
+        state.SkipWithError("not the first series of its program: run it alone (--benchmark_filter) or through "
+                            "bench/run_meta_analysis.sh");
+    return fresh;
 }
 
-// One program's first press on a file of n studies (or first bare pass):
-// prints its time on the wall and its CPU time, in milliseconds; 0 when it
-// ran to its end.
-int firstInProgram(const char* what, int n)
+void pressSeries(benchmark::internal::Benchmark* b)
 {
-    const bool bare = std::strcmp(what, "--first-bare") == 0;
-    std::unique_ptr<MetDataOnFile> window;
-    QTemporaryDir dir;
-    std::shared_ptr<platform::Connection> connection;
-    QSqlDatabase db;
-    const QString select = bareSelect();
-    if (bare) {
-        connection = studyDatabase(dir, n);
-        const QString path = connection->path();
-        connection->close();
-        connection->open(path);
-        db = connection->database();
-    } else {
-        window = std::make_unique<MetDataOnFile>(n);
-    }
-    QElapsedTimer wall;
-    const double cpu = processCpuMs();
-    wall.start();
-    if (bare)
-        benchmark::DoNotOptimize(barePass(db, select, n));
-    else
-        window->press();
-    const double wallMs = double(wall.nsecsElapsed()) / 1e6;
-    const double cpuMs = processCpuMs() - cpu;
-    if (window && !window->complete())
-        return 1;
-    std::printf("%.3f %.3f\n", wallMs, cpuMs);
-    return 0;
+    for (const int n : {20000, 32767})
+        for (const int press : {1, 2, 3, 4})
+            b->Args({n, press});
+    b->ArgNames({"studies", "press"})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime()
+        ->Iterations(1);
 }
 
 } // namespace
+
+static void BM_MetaAnalyseNthPress(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int press = static_cast<int>(state.range(1));
+    if (!aloneInProgram(state)) {
+        for (auto _ : state) {
+        }
+        return;
+    }
+    MetDataOnFile window(n);
+    for (int i = 1; i < press; ++i)
+        window.press();
+    long faults = 0;
+    for (auto _ : state) {
+        const long before = pageFaults();
+        window.press();
+        faults += pageFaults() - before;
+    }
+    if (!window.complete())
+        state.SkipWithError("the run did not complete");
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MetaAnalyseNthPress)->Apply(pressSeries);
+
+static void BM_BareStudyNthPass(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const int pass = static_cast<int>(state.range(1));
+    if (!aloneInProgram(state)) {
+        for (auto _ : state) {
+        }
+        return;
+    }
+    QTemporaryDir dir;
+    platform::Connection connection;
+    connection.open(studyFileOfItsOwn(dir, n));
+    QSqlDatabase db = connection.database();
+    const QString select = bareSelect();
+    BareMemory memory;
+    for (int i = 1; i < pass; ++i)
+        benchmark::DoNotOptimize(barePass(db, select, n, memory));
+    long faults = 0;
+    for (auto _ : state) {
+        const long before = pageFaults();
+        benchmark::DoNotOptimize(barePass(db, select, n, memory));
+        faults += pageFaults() - before;
+    }
+    state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BareStudyNthPass)->Apply(pressSeries);
 
 int main(int argc, char** argv)
 {
@@ -356,8 +384,10 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1);
     QApplication app(argc, argv);
     platform::setAppInfo({QStringLiteral("Tarvoss"), QStringLiteral("Tarvoss5"), 5, 0, 0});
-    if (argc == 3 && (std::strcmp(argv[1], "--first-press") == 0 || std::strcmp(argv[1], "--first-bare") == 0))
-        return firstInProgram(argv[1], std::atoi(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--make-file") == 0) {
+        studyDatabase(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]))->close();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

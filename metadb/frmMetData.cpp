@@ -1008,6 +1008,7 @@ void frmMetData::MetaAnalyse()
     context.rosenthal = &lasting().rosenthal;
     context.showProgress = [this] { showProgress(this); };
     context.hideProgress = [] { unloadProgress(); };
+    context.memory = runMemory_.get();
     try {
         metastats::MetaAnalyse(context);
     } catch (const std::exception& e) {

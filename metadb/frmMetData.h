@@ -133,6 +133,8 @@ private:
     QLabel* panels_[3] = {nullptr, nullptr, nullptr};
     QTimer* clock_ = nullptr;
     PrintPanel* printPanel_ = nullptr;
+    // What each meta-analysis run works in, kept for the next.
+    std::unique_ptr<metastats::RunMemory> runMemory_ = std::make_unique<metastats::RunMemory>();
 };
 
 // Shows the program's one study database window modeless and without owner;

@@ -168,6 +168,10 @@ std::unique_ptr<shell::TextInBackground> startReport(const MetaContext& context,
     rc.time = locale.toString(QTime::currentTime(), QStringLiteral("HH:mm:ss"));
     rc.recordCount = context.studies->recordCount();
     // The run is left as it is until the report is shown.
+    if (context.memory)
+        return std::make_unique<shell::TextInBackground>(
+            context.txtResults, context.memory->report,
+            [&run, rc](QString& text) { appendReportText(text, run, rc); });
     return std::make_unique<shell::TextInBackground>([&run, rc] { return reportText(run, rc); });
 }
 
@@ -358,7 +362,7 @@ void MetaAnalyse(MetaContext& context)
         context.studies->requery();
         const QSqlRecord row = aggregateRow(context, run.measure);
         bindSummary(run, row);
-        RunStudies studies(*context.studies, run.measure);
+        RunStudies studies(*context.studies, run.measure, context.memory ? &context.memory->studies : nullptr);
         try {
             runSteps(run, studies);
         } catch (...) {
@@ -409,6 +413,10 @@ void MetaAnalyse(MetaContext& context)
         run.showHeldMessages();
         reportFailure(context, platform::ErrInvalidCall, QString::fromLocal8Bit(e.what()));
     }
+    // Nothing reads the run's study lists once its report is done.
+    report.reset();
+    if (context.memory)
+        keepStudyLists(run.v, context.memory->studies);
     if (context.hideProgress)
         context.hideProgress();
 }

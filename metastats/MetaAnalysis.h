@@ -2,6 +2,9 @@
 // The meta-analysis of an open study database: the summary panel of the
 // database window, the run that fills it and writes the report, and the
 // fail-safe and heterogeneity windows that show its results.
+#include "metastats/MetaRun.h"
+#include "shell/TextInBackground.h"
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -31,6 +34,15 @@ struct RosenthalResults {
     bool stoppedEarly = false;
 };
 
+// The memory of the runs of one window, kept by the window while it is
+// open, so that a run works in the pages of the run before instead of fresh
+// ones of the system: the studies read and their results, the study lists,
+// the report's text and document. Lent to one run at a time.
+struct RunMemory {
+    RunStudyMemory studies;
+    shell::BoxTextMemory report;
+};
+
 // What a run works on: all of it belongs to the database window.
 struct MetaContext {
     QWidget* window = nullptr;                        // the database window (owner of boxes shown)
@@ -43,6 +55,7 @@ struct MetaContext {
     RosenthalResults* rosenthal = nullptr;            // the window's Rosenthal results
     std::function<void()> showProgress;               // the busy window, shown ...
     std::function<void()> hideProgress;               // ... and unloaded
+    RunMemory* memory = nullptr;                      // the window's, or none
 };
 
 // Creates the children of the summary panel: every summary box (objectNames

@@ -145,7 +145,7 @@ void unweightedPass(MetaRun& run, const RunStudies& studies, const EffectKind& k
     const QString meanText = run.box(kind.meanBox);
     MeanOfBox mean(meanText);
     if (w.list.isEmpty()) {
-        w.list = StudyList(studies.table(), kind.lineText, kind.value);
+        w.list = StudyList(studies.table(), kind.lineText, kind.value, false, studies.listMemory());
         w.list.reserve(studies.size());
     }
     for (int row = 0; row < studies.size(); ++row) {
@@ -227,7 +227,7 @@ void weighted(MetaRun& run, RunStudies& studies, const EffectKind& kind, Weighte
     }
 
     if (w.list.isEmpty()) {
-        w.list = StudyList(studies.table(), kind.weightedLineText, kind.value, true);
+        w.list = StudyList(studies.table(), kind.weightedLineText, kind.value, true, studies.listMemory());
         w.list.reserve(studies.size());
     }
     for (int row = 0; row < studies.size(); ++row) {
@@ -294,8 +294,19 @@ void orwin(MetaRun& run, double k, double mean, const char* const (&boxes)[3])
 
 } // namespace
 
-RunStudies::RunStudies(platform::Recordset& studies, const QString& measure) : studies_(studies)
+RunStudies::RunStudies(platform::Recordset& studies, const QString& measure, RunStudyMemory* memory)
+    : studies_(studies), memory_(memory)
 {
+    // The memory of the run before, unless somebody still reads its studies.
+    if (memory && memory->table && memory->table.use_count() == 1)
+        rows_ = std::move(memory->table);
+    else
+        rows_ = std::make_shared<RunStudyTable>();
+    if (memory) {
+        for (int c = 0; c < ResultColumnCount; ++c)
+            results_[c].swap(memory->results[c]);
+        order_.swap(memory->rows);
+    }
     studies.moveFirst();
     const auto field = [&studies](const QString& name) {
         const int i = studies.fieldIndex(name);
@@ -318,9 +329,9 @@ RunStudies::RunStudies(platform::Recordset& studies, const QString& measure) : s
         fields_[c] = field(resultNames[c]);
 
     const int count = studies.recordCount();
-    rows_->resize(static_cast<size_t>(count));
+    rows_->assign(static_cast<size_t>(count), RunStudy());
     for (auto& column : results_)
-        column.resize(static_cast<size_t>(count));
+        column.assign(static_cast<size_t>(count), std::nullopt);
     // Every number by the one rule of a stored number, as the summary query
     // reads it; a sample size below 0 counts as missing.
     std::vector<platform::NumberKind> kinds(static_cast<size_t>(studies.fieldCount()));
@@ -352,6 +363,37 @@ RunStudies::RunStudies(platform::Recordset& studies, const QString& measure) : s
     }
 }
 
+RunStudies::~RunStudies()
+{
+    if (!memory_)
+        return;
+    // The study lists may still hold the studies: the next run sees it.
+    memory_->table = std::move(rows_);
+    for (int c = 0; c < ResultColumnCount; ++c)
+        results_[c].swap(memory_->results[c]);
+    order_.swap(memory_->rows);
+}
+
+std::vector<StudyList::Line> RunStudies::listMemory() const
+{
+    std::vector<StudyList::Line> lines;
+    if (memory_ && !memory_->lines.empty()) {
+        lines.swap(memory_->lines.back());
+        memory_->lines.pop_back();
+    }
+    return lines;
+}
+
+void keepStudyLists(RunValues& values, RunStudyMemory& memory)
+{
+    for (StudyList* list : {&values.StudyListD, &values.StudyListG, &values.StudyListWeightedD,
+                            &values.StudyListWeightedG}) {
+        std::vector<StudyList::Line> lines = list->releaseLines();
+        if (lines.capacity() > 0)
+            memory.lines.push_back(std::move(lines));
+    }
+}
+
 std::optional<double> RunStudies::result(int row, ResultColumn column) const
 {
     return results_[column][static_cast<size_t>(row)];
@@ -373,22 +415,33 @@ void RunStudies::set(int row, ResultColumn column, double value)
     changed_[column] = true;
 }
 
+void RunStudies::columnsOf(const bool (&flags)[ResultColumnCount], std::vector<int>& columns,
+                           std::vector<int>& fields) const
+{
+    for (int c = 0; c < ResultColumnCount; ++c)
+        if (flags[c]) {
+            columns.push_back(c);
+            fields.push_back(fields_[c]);
+        }
+}
+
+QVariant RunStudies::resultValue(int row, int column) const
+{
+    const std::optional<double>& v = results_[column][static_cast<size_t>(row)];
+    return v ? QVariant(*v) : QVariant();
+}
+
 void RunStudies::store()
 {
     std::vector<int> columns;
     std::vector<int> fields;
-    for (int c = 0; c < ResultColumnCount; ++c)
-        if (changed_[c]) {
-            columns.push_back(c);
-            fields.push_back(fields_[c]);
-        }
+    columnsOf(changed_, columns, fields);
     if (!fields.empty()) {
-        std::vector<int> rows(static_cast<size_t>(size()));
+        order_.resize(static_cast<size_t>(size()));
         for (int row = 0; row < size(); ++row)
-            rows[static_cast<size_t>(row)] = row;
-        studies_.storeFields(fields, rows, [&](int row, int k) {
-            const std::optional<double>& v = results_[columns[static_cast<size_t>(k)]][static_cast<size_t>(row)];
-            return v ? QVariant(*v) : QVariant();
+            order_[static_cast<size_t>(row)] = row;
+        studies_.storeFields(fields, order_, [&](int row, int k) {
+            return resultValue(row, columns[static_cast<size_t>(k)]);
         });
         for (const int c : columns)
             stored_[c] = true;
@@ -402,19 +455,12 @@ void RunStudies::checkStored() const
 {
     std::vector<int> columns;
     std::vector<int> fields;
-    for (int c = 0; c < ResultColumnCount; ++c)
-        if (stored_[c]) {
-            columns.push_back(c);
-            fields.push_back(fields_[c]);
-        }
+    columnsOf(stored_, columns, fields);
+    // What store() wrote, every study in order_.
     if (fields.empty() || size() == 0)
         return;
-    std::vector<int> rows(static_cast<size_t>(size()));
-    for (int row = 0; row < size(); ++row)
-        rows[static_cast<size_t>(row)] = row;
-    const int notHeld = studies_.countNotHeld(fields, rows, [&](int row, int k) {
-        const std::optional<double>& v = results_[columns[static_cast<size_t>(k)]][static_cast<size_t>(row)];
-        return v ? QVariant(*v) : QVariant();
+    const int notHeld = studies_.countNotHeld(fields, order_, [&](int row, int k) {
+        return resultValue(row, columns[static_cast<size_t>(k)]);
     });
     if (notHeld > 0)
         throw platform::RuntimeError(platform::ErrDbRefused,
@@ -579,6 +625,22 @@ StudyList::StudyList(std::shared_ptr<const RunStudyTable> studies, QString after
                      bool weighted)
     : studies_(std::move(studies)), after_(std::move(after)), effect_(effect), weighted_(weighted)
 {
+}
+
+StudyList::StudyList(std::shared_ptr<const RunStudyTable> studies, QString after, double RunStudy::*effect,
+                     bool weighted, std::vector<Line>&& memory)
+    : StudyList(std::move(studies), std::move(after), effect, weighted)
+{
+    lines_.swap(memory);
+    lines_.clear();
+}
+
+std::vector<StudyList::Line> StudyList::releaseLines()
+{
+    std::vector<Line> lines;
+    lines.swap(lines_);
+    lines.clear();
+    return lines;
 }
 
 void StudyList::add(int row, double weight) { lines_.push_back(Line{row, weight}); }
@@ -851,12 +913,18 @@ void RosenthalQ(MetaRun& run, const RunStudies& studies)
 
 QString reportText(const MetaRun& run, const ReportContext& context)
 {
+    QString out;
+    appendReportText(out, run, context);
+    return out;
+}
+
+void appendReportText(QString& out, const MetaRun& run, const ReportContext& context)
+{
     const RunValues& v = run.v;
     const auto b = [&](const char* name) { return run.box(QLatin1String(name)); };
-    QString out;
     // Room for the lines around the study lists; the lists make room as
     // they are written.
-    out.reserve(context.path.size() + run.measure.size() + 16384);
+    out.reserve(out.size() + context.path.size() + run.measure.size() + 16384);
     const auto line = [&](const QString& text) {
         out += text;
         out += kCrLf;
@@ -1014,7 +1082,6 @@ QString reportText(const MetaRun& run, const ReportContext& context)
         line(QStringLiteral("For Unweighted Hedges' G - Number Of Zero Effect Studies Needed To Reduce The Overall "
                             "Effect Size to ") +
              QLatin1String(criteria[i]) + QStringLiteral(": ") + b(gBoxes[i]));
-    return out;
 }
 
 } // namespace metastats

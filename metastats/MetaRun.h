@@ -95,6 +95,16 @@ public:
     StudyList(std::shared_ptr<const RunStudyTable> studies, QString after, double RunStudy::*effect,
               bool weighted = false);
 
+    struct Line {
+        int row;
+        double weight;
+    };
+    // `memory` is the memory of a list before, whose lines it takes.
+    StudyList(std::shared_ptr<const RunStudyTable> studies, QString after, double RunStudy::*effect, bool weighted,
+              std::vector<Line>&& memory);
+    // Gives up the list's lines, to keep their memory for another list.
+    std::vector<Line> releaseLines();
+
     void reserve(qsizetype lines) { lines_.reserve(static_cast<size_t>(lines)); }
     // The study at `row` of the table; `weight` for a weighted list.
     void add(int row, double weight = 0);
@@ -105,10 +115,6 @@ public:
     QString lastLine() const;
 
 private:
-    struct Line {
-        int row;
-        double weight;
-    };
     void appendLine(QString& out, const Line& line) const;
 
     std::shared_ptr<const RunStudyTable> studies_;
@@ -187,6 +193,19 @@ struct MetaRun {
 // The four result columns of `data` that the steps write.
 enum ResultColumn { ZScoreOfD, ZScoreOfG, WeightOfD, WeightOfG, ResultColumnCount };
 
+// The memory of the studies of a run, kept from one run to the next by
+// whoever runs again and again (the study database window), so that a run
+// works in the pages of the run before instead of fresh ones of the system:
+// the studies read, their result columns, the lines of the study lists.
+// Lent to one run at a time: RunStudies takes it and gives it back, the
+// study lists are given back by keepStudyLists.
+struct RunStudyMemory {
+    std::shared_ptr<RunStudyTable> table;
+    std::vector<std::optional<double>> results[ResultColumnCount];
+    std::vector<int> rows;
+    std::vector<std::vector<StudyList::Line>> lines;
+};
+
 // The studies of one run: the study recordset read once, in its order, and
 // the result columns as the steps write them. What the steps write reaches
 // the database file and the recordset in one go (store), the changed columns
@@ -195,13 +214,18 @@ enum ResultColumn { ZScoreOfD, ZScoreOfG, WeightOfD, WeightOfG, ResultColumnCoun
 class RunStudies {
 public:
     // Moves to the first record (which commits a pending edit) and reads
-    // every record.
-    RunStudies(platform::Recordset& studies, const QString& measure);
+    // every record; in `memory`, when given, until the studies go.
+    RunStudies(platform::Recordset& studies, const QString& measure, RunStudyMemory* memory = nullptr);
+    ~RunStudies();
+    RunStudies(const RunStudies&) = delete;
+    RunStudies& operator=(const RunStudies&) = delete;
 
     int size() const { return static_cast<int>(rows_->size()); }
     const RunStudy& operator[](int row) const { return (*rows_)[static_cast<size_t>(row)]; }
     // The studies as read, for the study lists of the report.
     std::shared_ptr<const RunStudyTable> table() const { return rows_; }
+    // The memory of a study list of a run before (none without).
+    std::vector<StudyList::Line> listMemory() const;
 
     // A result column's value of a study, as written by this run or as the
     // recordset held it; no value for Null.
@@ -221,12 +245,23 @@ public:
 
 private:
     platform::Recordset& studies_;
-    std::shared_ptr<RunStudyTable> rows_ = std::make_shared<RunStudyTable>();
+    RunStudyMemory* memory_;
+    std::shared_ptr<RunStudyTable> rows_;
+    std::vector<int> order_;   // 0 .. size() - 1, for store
     int fields_[ResultColumnCount] = {};
     bool changed_[ResultColumnCount] = {};
     bool stored_[ResultColumnCount] = {};   // written by store()
+
+    // The result columns `flags` marks, and their fields.
+    void columnsOf(const bool (&flags)[ResultColumnCount], std::vector<int>& columns, std::vector<int>& fields) const;
+    // The value of a result column of a study as it is written, Null for none.
+    QVariant resultValue(int row, int column) const;
     std::vector<std::optional<double>> results_[ResultColumnCount];
 };
+
+// Gives the memory of the run's study lists back to `memory`, once nothing
+// reads them any more (the report is made).
+void keepStudyLists(RunValues& values, RunStudyMemory& memory);
 
 // Fills the 54 summary boxes from the query's one row and copies the two
 // study counts.
@@ -265,5 +300,7 @@ struct ReportContext {
 };
 // The report, every line ended by CR LF.
 QString reportText(const MetaRun& run, const ReportContext& context);
+// The same, appended to `out`.
+void appendReportText(QString& out, const MetaRun& run, const ReportContext& context);
 
 } // namespace metastats

@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 
@@ -28,7 +29,7 @@ void Recordset::open(std::shared_ptr<Connection> connection, const QString& sql,
                      const QString& keyField)
 {
     close();
-    readRows(connection, sql, table, keyField);
+    readRows(connection, sql, table, keyField, false);
     sortField_ = -1;
     sortDescending_ = false;
     pos_ = 0;
@@ -43,13 +44,16 @@ void Recordset::requery()
     const bool onRecord = pos_ >= 0 && pos_ < int(rows_.size());
     const qint64 current = onRecord ? rows_[size_t(pos_)].rowid : -1;
     const int oldPos = pos_;
-    readRows(connection_, sql_, table_, keyField_);
+    readRows(connection_, sql_, table_, keyField_, true);
     if (sortField_ >= 0 && sortField_ < int(fields_.size())) {
+        // Ties in the order of the query, wherever the records stand now.
         const int i = sortField_;
         const bool descending = sortDescending_;
         std::stable_sort(rows_.begin(), rows_.end(), [i, descending, type = fields_[size_t(i)].type](const Row& a, const Row& b) {
             const int c = compareValues(fromStore(type, a.stored[i]), fromStore(type, b.stored[i]));
-            return descending ? c > 0 : c < 0;
+            if (c != 0)
+                return descending ? c > 0 : c < 0;
+            return a.queryPos < b.queryPos;
         });
     }
     pos_ = rows_.empty() ? 0 : std::clamp(oldPos, 0, int(rows_.size()) - 1);
@@ -62,8 +66,37 @@ void Recordset::requery()
     notify();
 }
 
+namespace {
+
+// The same stored value: the same type and the same value, a number to the
+// bit and a text to its nullness.
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() != b.typeId())
+        return false;
+    switch (a.typeId()) {
+    case QMetaType::UnknownType:
+        return true;
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case QMetaType::LongLong:
+        return a.toLongLong() == b.toLongLong();
+    case QMetaType::QString: {
+        const QString* x = static_cast<const QString*>(a.constData());
+        const QString* y = static_cast<const QString*>(b.constData());
+        return x->isNull() == y->isNull() && *x == *y;
+    }
+    default:
+        return a == b;
+    }
+}
+
+} // namespace
+
 void Recordset::readRows(const std::shared_ptr<Connection>& connection, const QString& sql, const QString& table,
-                         const QString& keyField)
+                         const QString& keyField, bool inPlace)
 {
     if (!connection || !connection->isOpen())
         throw closedError();
@@ -134,6 +167,19 @@ void Recordset::readRows(const std::shared_ptr<Connection>& connection, const QS
         inTable.push_back(it != declared.constEnd());
         fields.push_back(f);
     }
+    if (inPlace && updatable) {
+        switch (readInPlace(q, more, fields, inTable, key)) {
+        case InPlace::Read:
+            dropDeferred();
+            return;
+        case InPlace::Unsuitable:
+            break;
+        case InPlace::Restart:
+            // Other records: the query again from its start, into others.
+            readRows(connection, sql, table, keyField, false);
+            return;
+        }
+    }
     // The records are read into those of the read before last, whose memory
     // is already the program's: a table read again and again does not ask
     // the system for fresh pages each time.
@@ -145,8 +191,9 @@ void Recordset::readRows(const std::shared_ptr<Connection>& connection, const QS
         for (; more; more = q.next()) {
             if (used == rows.size())
                 rows.emplace_back();
-            Row& r = rows[used++];
+            Row& r = rows[used];
             r.rowid = updatable ? q.value(0).toLongLong() : -1;
+            r.queryPos = int(used++);
             r.stored.resize(fields.size());
             for (int i = 0; i < int(fields.size()); ++i)
                 r.stored[size_t(i)] = q.value(i + first);
@@ -171,7 +218,84 @@ void Recordset::readRows(const std::shared_ptr<Connection>& connection, const QS
     key_ = key;
     spare_ = std::move(rows_);
     rows_ = std::move(rows);
-    deferred_.clear();
+    dropDeferred();
+}
+
+Recordset::InPlace Recordset::readInPlace(PreparedStatement& q, bool more, const std::vector<FieldInfo>& fields,
+                            const std::vector<bool>& inTable, int key)
+{
+    // The same columns as the records hold, and every record one the query
+    // gave, in its order or sorted from it, with no edit pending.
+    if (key != key_ || inTable != inTable_ || fields.size() != fields_.size())
+        return InPlace::Unsuitable;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const FieldInfo& a = fields[i];
+        const FieldInfo& b = fields_[i];
+        if (a.name != b.name || a.type != b.type || a.size != b.size || a.required != b.required)
+            return InPlace::Unsuitable;
+    }
+    const size_t count = rows_.size();
+    const bool sorted = sortField_ >= 0;
+    if (sorted)
+        byQueryPos_.assign(count, -1);
+    for (size_t j = 0; j < count; ++j) {
+        const Row& r = rows_[j];
+        if (r.isNew || r.dirty || r.queryPos < 0 || size_t(r.queryPos) >= count)
+            return InPlace::Unsuitable;
+        if (sorted) {
+            int& slot = byQueryPos_[size_t(r.queryPos)];
+            if (slot >= 0)
+                return InPlace::Unsuitable;
+            slot = int(j);
+        } else if (size_t(r.queryPos) != j) {
+            return InPlace::Unsuitable;
+        }
+    }
+
+    // Each value that differs from the one held is written over it, the
+    // one held kept until the whole read has succeeded.
+    undo_.clear();
+    const auto undo = [this] {
+        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it)
+            rows_[size_t(it->row)].stored[size_t(it->field)] = std::move(it->value);
+        undo_.clear();
+    };
+    const int width = int(fields.size());
+    size_t read = 0;
+    try {
+        for (; more; more = q.next()) {
+            if (read == count) {
+                undo();
+                return InPlace::Restart;   // more records than before
+            }
+            const size_t j = sorted ? size_t(byQueryPos_[read]) : read;
+            Row& r = rows_[j];
+            if (r.rowid != q.value(0).toLongLong()) {
+                undo();
+                return InPlace::Restart;   // another record in this place
+            }
+            for (int i = 0; i < width; ++i) {
+                QVariant v = q.value(i + 1);
+                QVariant& held = r.stored[size_t(i)];
+                if (sameStored(held, v))
+                    continue;
+                std::swap(held, v);
+                undo_.push_back(Undo{int(j), i, std::move(v)});
+            }
+            ++read;
+        }
+        if (q.lastError().isValid())
+            throw refused(q.lastError());
+    } catch (...) {
+        undo();
+        throw;
+    }
+    if (read != count) {
+        undo();
+        return InPlace::Restart;   // fewer records than before
+    }
+    undo_.clear();
+    return InPlace::Read;
 }
 
 void Recordset::close()
@@ -311,19 +435,7 @@ void Recordset::moveTo(int row)
     pos_ = row;
 }
 
-QVariant Recordset::valueAt(int row, int field) const
-{
-    requireOpen();
-    if (row < 0 || row >= int(rows_.size()))
-        throw noCurrentRecord();
-    if (field < 0 || field >= int(fields_.size()))
-        throw noSuchField();
-    const Row& r = rows_[row];
-    const FieldType type = fields_[size_t(field)].type;
-    return fromStore(type, r.dirty && r.changed[field] ? r.pending[field] : r.stored[size_t(field)]);
-}
-
-bool Recordset::truthAt(int row, int field) const
+const QVariant& Recordset::heldAt(int row, int field) const
 {
     requireOpen();
     if (row < 0 || row >= int(rows_.size()))
@@ -331,19 +443,20 @@ bool Recordset::truthAt(int row, int field) const
     if (field < 0 || field >= int(fields_.size()))
         throw noSuchField();
     const Row& r = rows_[size_t(row)];
-    return storedTruth(r.dirty && r.changed[size_t(field)] ? r.pending[size_t(field)] : r.stored[size_t(field)]);
+    return r.dirty && r.changed[size_t(field)] ? r.pending[size_t(field)] : r.stored[size_t(field)];
 }
+
+QVariant Recordset::valueAt(int row, int field) const
+{
+    const QVariant& held = heldAt(row, field);   // checks the row and the field first
+    return fromStore(fields_[size_t(field)].type, held);
+}
+
+bool Recordset::truthAt(int row, int field) const { return storedTruth(heldAt(row, field)); }
 
 std::optional<double> Recordset::numberAt(int row, int field, NumberKind kind) const
 {
-    requireOpen();
-    if (row < 0 || row >= int(rows_.size()))
-        throw noCurrentRecord();
-    if (field < 0 || field >= int(fields_.size()))
-        throw noSuchField();
-    const Row& r = rows_[size_t(row)];
-    return storedNumber(r.dirty && r.changed[size_t(field)] ? r.pending[size_t(field)] : r.stored[size_t(field)],
-                        kind);
+    return storedNumber(heldAt(row, field), kind);
 }
 
 void Recordset::setYesNoFields(const QStringList& names)

@@ -17,6 +17,8 @@
 
 namespace platform {
 
+class PreparedStatement;
+
 // Whether a stored value of a yes/no column counts as true, by one rule for
 // every type SQLite stores: a number is true when it is not 0; a text is
 // true when SQLite reads it as a number that is not 0 (its longest leading
@@ -241,6 +243,7 @@ public:
 private:
     struct Row {
         qint64 rowid = -1;
+        int queryPos = -1;   // its place in the order of the query that read it
         // As the table held them when read or last written; a value shows as
         // its field's type gives it (fromStore).
         std::vector<QVariant> stored;
@@ -250,6 +253,8 @@ private:
         bool dirty = false;
     };
     void requireOpen() const;
+    // The value a record holds now: its pending edit, or what was read.
+    const QVariant& heldAt(int row, int field) const;
     void requireCurrent() const;
     void commitIfPending();
     QVariant convert(int field, const QVariant& value) const;
@@ -257,9 +262,20 @@ private:
     // its values: the record read is still in its slot, and each column the
     // write changes (none for a delete) holds what was read.
     QString unchangedCondition(const Row& row, QVariantList& values) const;
-    // Runs the query and reads its rows into the recordset.
+    // Runs the query and reads its rows into the recordset; `inPlace`, for
+    // a recordset read before with the same query, lets the read go into
+    // the records held when it finds the same records (readInPlace).
     void readRows(const std::shared_ptr<Connection>& connection, const QString& sql, const QString& table,
-                  const QString& keyField);
+                  const QString& keyField, bool inPlace);
+    // Reads the rows of the query `q` (on its first row when `more`) into
+    // the records held, each value over the one it replaces. Unsuitable,
+    // before reading a row, when the query gives other columns or a record
+    // has an edit pending; Restart, with the records as they were, when the
+    // query gives other records (added, deleted or moved). Raises the
+    // database's refusal, the records as they were.
+    enum class InPlace { Read, Unsuitable, Restart };
+    InPlace readInPlace(PreparedStatement& q, bool more, const std::vector<FieldInfo>& fields,
+                     const std::vector<bool>& inTable, int key);
     // Values storeFields wrote inside a write transaction, for the records
     // to take once it commits.
     struct Deferred {
@@ -270,6 +286,8 @@ private:
     };
     // The last entry when it holds these fields, otherwise a new one.
     Deferred& deferredFor(const std::vector<int>& fields);
+    // Forgets every entry, keeping their memory for the next write.
+    void dropDeferred();
     void keepOrDefer(const std::vector<int>& fields, int row, const QVariant* values);
     void endWrite();
     enum class Reread { Found, Gone, Failed };
@@ -310,9 +328,23 @@ private:
     int sortField_ = -1;
     bool sortDescending_ = false;
     bool inWrite_ = false;
-    std::vector<Deferred> deferred_;
+    std::vector<Deferred> deferred_;   // the first deferredCount_ are in use
+    size_t deferredCount_ = 0;
+    // The values and the records of the last storeFields, whose memory the
+    // next one reuses.
+    std::vector<QVariant> storeValues_;
+    std::vector<bool> storeSeen_;
     std::vector<Row> rows_;
     std::vector<Row> spare_;   // the records of the read before, to read into
+    // A read in place: the values it replaced, to put back when it fails,
+    // and where each record of a sorted recordset stands.
+    struct Undo {
+        int row;
+        int field;
+        QVariant value;
+    };
+    std::vector<Undo> undo_;
+    std::vector<int> byQueryPos_;
     int pos_ = -1;
     bool open_ = false;
     std::function<void()> listener_;

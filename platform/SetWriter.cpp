@@ -71,7 +71,10 @@ void Recordset::storeFields(const std::vector<int>& fields, const std::vector<in
     // Every value converted first: a record whose value the field cannot
     // take ends the list there, and the records before it are written.
     const size_t width = fields.size();
-    std::vector<QVariant> values;
+    // In the memory of the write before (a command that writes again and
+    // again does not ask the system for fresh pages each time).
+    std::vector<QVariant>& values = storeValues_;
+    values.clear();
     values.reserve(rows.size() * width);
     size_t count = 0;
     std::exception_ptr refusedValue;
@@ -186,9 +189,24 @@ int Recordset::countNotHeld(const std::vector<int>& fields, const std::vector<in
 
 Recordset::Deferred& Recordset::deferredFor(const std::vector<int>& fields)
 {
-    if (deferred_.empty() || deferred_.back().fields != fields)
-        deferred_.push_back(Deferred{fields, {}, {}, {}});
-    return deferred_.back();
+    if (deferredCount_ > 0 && deferred_[deferredCount_ - 1].fields == fields)
+        return deferred_[deferredCount_ - 1];
+    if (deferredCount_ == deferred_.size())
+        deferred_.emplace_back();
+    Deferred& d = deferred_[deferredCount_++];
+    d.fields = fields;
+    return d;
+}
+
+void Recordset::dropDeferred()
+{
+    for (size_t i = 0; i < deferredCount_; ++i) {
+        Deferred& d = deferred_[i];
+        d.rowids.clear();
+        d.rows.clear();
+        d.values.clear();
+    }
+    deferredCount_ = 0;
 }
 
 void Recordset::keepOrDefer(const std::vector<int>& fields, int row, const QVariant* values)
@@ -218,13 +236,13 @@ void Recordset::beginWrite()
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         throw refused(q.lastError());
     inWrite_ = true;
-    deferred_.clear();
+    dropDeferred();
 }
 
 void Recordset::endWrite()
 {
     inWrite_ = false;
-    deferred_.clear();
+    dropDeferred();
 }
 
 void Recordset::commitWrite()
@@ -244,7 +262,8 @@ void Recordset::commitWrite()
         throw refused(error);
     }
     bool changed = false;
-    for (const Deferred& d : deferred_) {
+    for (size_t k = 0; k < deferredCount_; ++k) {
+        const Deferred& d = deferred_[k];
         const size_t width = d.fields.size();
         for (size_t i = 0; i < d.rows.size(); ++i) {
             int row = d.rows[i];
@@ -289,7 +308,8 @@ bool Recordset::storeAsSet(const std::vector<int>& fields, const std::vector<int
 {
     // A record listed twice is left to the row-by-row write, where its last
     // value wins.
-    std::vector<bool> seen(rows_.size());
+    std::vector<bool>& seen = storeSeen_;
+    seen.assign(rows_.size(), false);
     for (size_t i = 0; i < count; ++i) {
         if (seen[size_t(rows[i])])
             return false;

@@ -129,6 +129,65 @@ TEST_F(MetDataMeta, ARunWritesItsColumnsAndAMeasureRestrictsTheNext)
     EXPECT_EQ(testkit::text(picMeta, QStringLiteral("txtMeasure")), QStringLiteral("BDI"));
 }
 
+// Each run after the first works in the memory the window kept from the runs
+// before it. Whatever another user changed between two presses (a value,
+// more studies, fewer, a study left out), the report, the panel and the
+// file end as the first press of a window just opened on the file leaves
+// them.
+TEST_F(MetDataMeta, ARunInTheMemoryOfTheRunsBeforeEndsAsAFirstRun)
+{
+    const auto execute = [this](const QString& sql) {
+        const QString name = QStringLiteral("another user");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    // What a press leaves: the report (but its date and time), the panel's
+    // boxes and the result columns in the file.
+    const auto press = [this] {
+        testkit::MsgBoxScript msgs;
+        click("cmdSummary");
+        EXPECT_EQ(msgs.count(), 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        QStringList out;
+        for (const QString& line : testkit::text(w, QStringLiteral("txtResults")).split(QLatin1Char('\n')))
+            if (!line.startsWith(QLatin1String("Date of Analysis")) && !line.startsWith(QLatin1String("Time of Analysis")))
+                out << line;
+        auto* picMeta = testkit::find<QWidget>(w, QStringLiteral("picMeta"));
+        for (QLineEdit* box : picMeta->findChildren<QLineEdit*>())
+            out << box->objectName() + QLatin1Char('=') + box->text();
+        for (const QVariantList& row : query(file, QStringLiteral("SELECT \"Study Name\", \"Z Score Of d\", "
+                                                                  "\"Z Score Of g\", \"% Of Weight (d)\", "
+                                                                  "\"% Of Weight (g)\" FROM data ORDER BY rowid")))
+            for (const QVariant& v : row)
+                out << v.toString();
+        return out;
+    };
+    press();
+    const char* const changes[] = {
+        "",
+        "UPDATE data SET \"Cohen's D\" = 1.5, \"Total N\" = 90 WHERE \"Study Name\" LIKE 'Baker%'",
+        "INSERT INTO data (\"Study Name\", \"Cohen's D\", \"Hedges' G\", \"Total N\") VALUES ('Dunn, 2007', 0.4, 0.39, 44)",
+        "DELETE FROM data WHERE \"Study Name\" LIKE 'Able%'",
+        "UPDATE data SET \"Include\" = 0 WHERE \"Study Name\" LIKE 'Carter%'",
+    };
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        if (*change)
+            execute(QString::fromUtf8(change));
+        const QStringList again = press();
+        closeWindow();
+        openWindow();
+        openThroughWindow(file);
+        EXPECT_EQ(again, press());
+    }
+}
+
 // A close-all (as a desktop's log-out sends) while a run's message box is
 // open: the window hides at once, stays whole until the run has returned,
 // and only then goes.

@@ -885,6 +885,87 @@ TEST_F(TwoUsers, EachReadHoldsWhatTheFileHoldsWhateverTheReadsBeforeHeld)
     EXPECT_EQ(rs[0].recordCount(), 5);
 }
 
+// A read again over the records of the read before, with the same records
+// in the same places, is made in place: each value the file changed is read
+// over the one held, the others stay as they are. Whatever another user
+// changed, sorted or not, the records end as a new read leaves them, on the
+// same record; a read that fails part way, after some values were read over,
+// leaves the records as they were.
+TEST_F(TwoUsers, AReadInPlaceEndsAsANewRead)
+{
+    const QString sql = QStringLiteral("SELECT [Key], [Name], [Score], [Include] FROM data ORDER BY [Name]");
+    const auto cells = [](Recordset& r) {
+        QStringList out;
+        for (int i = 0; i < r.recordCount(); ++i)
+            for (int f = 0; f < r.fieldCount(); ++f) {
+                const QVariant v = r.valueAt(i, f);
+                out << QStringLiteral("%1:%2").arg(QString::fromLatin1(v.typeName())).arg(v.toString());
+            }
+        return out.join(QLatin1Char(' '));
+    };
+    struct Case {
+        const char* change;
+        const char* sortField;   // none: the order of the query
+    };
+    const Case cases[] = {
+        {"", nullptr},
+        {"", "Score"},
+        {"UPDATE data SET Score = 7.5 WHERE Key = 2", nullptr},
+        {"UPDATE data SET Score = NULL, Name = 'a' WHERE Key = 1", nullptr},
+        {"UPDATE data SET Score = 'text' WHERE Key = 3", nullptr},
+        {"UPDATE data SET Score = 3 WHERE Key = 1", "Score"},   // a tie, in the order of the query
+        {"UPDATE data SET Score = 0.5 WHERE Key = 3", "Score"},
+        {"UPDATE data SET Include = 1 WHERE Key = 2", "Include"},
+        {"UPDATE data SET Name = 'Z' WHERE Key = 1", nullptr},   // another place in the query's order
+        {"INSERT INTO data VALUES (4, 'D', 4, -1)", "Score"},
+        {"DELETE FROM data WHERE Key = 1", nullptr},
+        {"DELETE FROM data WHERE Key = 3; INSERT INTO data VALUES (5, 'E', 5, 0)", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        start();
+        if (c.sortField)
+            rs[0].sortBy(QString::fromLatin1(c.sortField), true);
+        rs[0].moveTo(1);
+        const QVariant current = rs[0].value(QStringLiteral("Key"));
+        const QString heldName = rs[0].valueAt(0, 1).toString();
+        for (const QString& statement : QString::fromLatin1(c.change).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            conn[1]->execute(statement);
+        rs[0].requery();
+        Recordset fresh;
+        fresh.open(conn[0], sql, QStringLiteral("data"), QStringLiteral("Key"));
+        if (c.sortField)
+            fresh.sortBy(QString::fromLatin1(c.sortField), true);
+        EXPECT_EQ(cells(rs[0]), cells(fresh));
+        EXPECT_EQ(rs[0].value(QStringLiteral("Key")), current);
+        if (!*c.change) {   // read in place: the text held is kept, not read into new memory
+            EXPECT_EQ(rs[0].valueAt(0, 1).toString().constData(), heldName.constData());
+        }
+        // The records take edits as any read leaves them.
+        rs[0].setValue(QStringLiteral("Score"), 9.0);
+        rs[0].update();
+        EXPECT_EQ(stored(QStringLiteral("SELECT Score FROM data WHERE Key = %1").arg(current.toInt())).toDouble(), 9.0);
+    }
+
+    // B read over, then C cannot be read: A, B and C as they were.
+    start();
+    conn[1]->execute(QStringLiteral("ALTER TABLE data ADD COLUMN \"Tag\" TEXT DEFAULT '1'"));
+    const QString tagged = QStringLiteral("SELECT [Key], [Name], [Score], [Include], json_extract([Tag], '$') AS T "
+                                          "FROM data ORDER BY [Key]");
+    rs[0].open(conn[0], tagged, QStringLiteral("data"), QStringLiteral("Key"));
+    const QString before = cells(rs[0]);
+    conn[1]->execute(QStringLiteral("UPDATE data SET Score = 8 WHERE Key = 2"));
+    conn[1]->execute(QStringLiteral("UPDATE data SET Tag = 'x{' WHERE Key = 3"));
+    EXPECT_THROW(rs[0].requery(), RuntimeError);
+    EXPECT_EQ(cells(rs[0]), before);
+    conn[1]->execute(QStringLiteral("UPDATE data SET Tag = '2' WHERE Key = 3"));
+    rs[0].requery();
+    Recordset fresh;
+    fresh.open(conn[0], tagged, QStringLiteral("data"), QStringLiteral("Key"));
+    EXPECT_EQ(cells(rs[0]), cells(fresh));
+    EXPECT_DOUBLE_EQ(rs[0].valueAt(1, 2).toDouble(), 8.0);
+}
+
 TEST(Connection, OpensOnlyExistingDatabases)
 {
     QTemporaryDir dir;

@@ -143,3 +143,84 @@ TEST(TextInBackground, ATextOfManyLinesScrollsAndReadsBackAsSetPlainTextLeavesIt
 }
 
 } // namespace
+
+// A box filled again and again in the memory of its fills: a new text that
+// differs from the one shown in one stretch is written into the shown
+// document there; either way the box ends as a new document of the text
+// leaves it.
+TEST(TextInBackground, AFillInTheMemoryOfTheLastEndsAsANewDocumentOfItsText)
+{
+    const qsizetype piece = shell::TextInBackground::Piece;
+    const int many = int(shell::TextInBackground::GroupedFromLines) + 3001;
+    const QString head = QStringLiteral("Time of Analysis: 10:00:00\r\n");
+    const QString base = head + manyLines(many, QStringLiteral("base"));
+    // A character in two halves across the end of the first piece.
+    QString paired = base;
+    paired.replace(piece - 1, 1, QStringLiteral("\U0001F600"));
+    QString pairedChanged = paired;
+    pairedChanged[piece + 10] = QLatin1Char('#');
+    QString middle = base;
+    middle.insert(middle.size() / 2, QStringLiteral("longer"));
+    const QString small = head + manyLines(100, QStringLiteral("small"));
+    struct Case {
+        const char* what;
+        QString first, second;
+        bool typedBetween;
+        bool keepsDocument;
+    };
+    const Case cases[] = {
+        {"the time", base, QString(base).replace(QStringLiteral("10:00:00"), QStringLiteral("10:00:07")), false, true},
+        {"the same text", base, base, false, true},
+        {"a longer line in the middle", base, middle, false, true},
+        {"the last line gone", base, base.left(base.lastIndexOf(QStringLiteral("   Study"))), false, true},
+        {"a character in two halves at the stretch", paired, pairedChanged, false, true},
+        {"a few lines", small, QString(small).replace(QStringLiteral("(small) where d = 0.5"), QStringLiteral("(x)")),
+         false, true},
+        {"a line more at the top", base, head + QStringLiteral("one more\r\n") + manyLines(many, QStringLiteral("base")),
+         false, false},
+        {"from many lines to a few", base, small, false, false},
+        {"typed into the box between", base, base, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPlainTextEdit box;
+        QPlainTextEdit fresh;
+        for (QPlainTextEdit* b : {&box, &fresh}) {
+            b->setLineWrapMode(QPlainTextEdit::NoWrap);
+            b->resize(400, 300);
+        }
+        shell::BoxTextMemory memory;
+        const auto fill = [&](const QString& text) {
+            shell::TextInBackground report(&box, memory, [text](QString& out) { out += text; });
+            report.showIn(&box);
+        };
+        fill(c.first);
+        // A fill made and never shown (its run failed) changes nothing.
+        { shell::TextInBackground dropped(&box, memory, [](QString& out) { out += QStringLiteral("dropped\r\n"); }); }
+        if (c.typedBetween)
+            box.insertPlainText(QStringLiteral("typed"));
+        box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum());
+        box.moveCursor(QTextCursor::End);
+        const QTextDocument* const before = box.document();
+        fill(c.second);
+        {
+            shell::TextInBackground report(c.second);
+            report.showIn(&fresh);
+        }
+        EXPECT_EQ(box.document() == before, c.keepsDocument);
+        EXPECT_EQ(box.toPlainText(), fresh.toPlainText());
+        EXPECT_EQ(box.document()->blockCount(), fresh.document()->blockCount());
+        EXPECT_EQ(box.document()->lineCount(), fresh.document()->lineCount());
+        EXPECT_EQ(box.textCursor().position(), 0);
+        if (c.keepsDocument) {   // the view at the start, as a new document leaves it
+            EXPECT_EQ(box.verticalScrollBar()->value(), 0);
+        }
+        EXPECT_FALSE(box.document()->isUndoAvailable());
+        EXPECT_FALSE(box.document()->isModified());
+        // Filled once more with what the box shows: nothing to write.
+        const QTextDocument* const kept = box.document();
+        fill(c.second);
+        EXPECT_EQ(box.document(), kept);
+        EXPECT_EQ(box.toPlainText(), fresh.toPlainText());
+    }
+}
