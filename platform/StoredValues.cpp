@@ -349,7 +349,24 @@ void storedTruthFunction(sqlite3_context* context, int, sqlite3_value** argument
 template <NumberKind kind>
 void storedNumberFunction(sqlite3_context* context, int, sqlite3_value** arguments)
 {
-    const std::optional<double> n = storedNumber(readValue(arguments[0]), kind);
+    sqlite3_value* v = arguments[0];
+    std::optional<double> n;
+    // Numbers and Null, nearly every value of a study file, straight from the
+    // engine: the same answers as storedNumber gives them, without a QVariant
+    // for each of the query's many calls.
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        n = storedNumber(double(sqlite3_value_int64(v)), kind);
+        break;
+    case SQLITE_FLOAT:
+        n = storedNumber(sqlite3_value_double(v), kind);
+        break;
+    default:
+        n = storedNumber(readValue(v), kind);
+        break;
+    }
     if (n)
         sqlite3_result_double(context, *n);
     else
