@@ -11,9 +11,12 @@
 #include "shell/TextBox.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 #include <cmath>
@@ -55,6 +58,39 @@ int keyCodeOf(const QKeyEvent* e)
     }
 }
 
+// The width in which a line box shows its text without scrolling it: its
+// inside less its frame, its text margins and the 2 pixels Qt keeps at
+// either side, less the pixel of the caret after the text.
+int textRoom(const QLineEdit* box)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.rect = box->rect();
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    if (box->isReadOnly())
+        opt.state |= QStyle::State_ReadOnly;
+    opt.features = QStyleOptionFrame::None;
+    const QMargins m = box->textMargins();
+    const int inside = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).width();
+    return inside - m.left() - m.right() - 2 * 2 - 1;
+}
+
+double textWidth(const QFont& font, const QString& text)
+{
+    return std::ceil(QFontMetricsF(font).horizontalAdvance(text));
+}
+
+// The widest text a result takes: a sign, "0.", fourteen zeros and fifteen
+// digits (results of 1E+15 and more, or below 1E-15, take the shorter
+// exponent form).
+const QString& widestResult()
+{
+    static const QString text = frmSCalc::resultText(-8.88888888888888e-15);
+    return text;
+}
+
 } // namespace
 
 SCalcState& frmSCalc::programState()
@@ -76,8 +112,12 @@ frmSCalc::frmSCalc(SCalcState* state, QWidget* parent)
         ControlColours::SetBackColor(txtDisplay_, ControlColours::ColourValue(QColor(0, 0, 128)));
         ControlColours::SetForeColor(txtDisplay_, ControlColours::ColourValue(Qt::white));
         txtDisplay_->setFont(buttonFont());
+        layoutPoints_ = txtDisplay_->font().pointSizeF();
     }
-    connect(txtDisplay_, &QLineEdit::textChanged, this, [this] { caretToEnd(); });
+    connect(txtDisplay_, &QLineEdit::textChanged, this, [this] {
+        fitDisplayFont();
+        caretToEnd();
+    });
 
     auto makeButton = [this](const QString& name, const QString& caption, int left, int top) {
         auto* b = new QPushButton(caption, this);
@@ -151,6 +191,35 @@ QString frmSCalc::resultText(double v)
 }
 
 void frmSCalc::caretToEnd() { txtDisplay_->setCursorPosition(txtDisplay_->text().size()); }
+
+void frmSCalc::fitDisplayFont()
+{
+    if (fitting_ || !(layoutPoints_ > 0))
+        return;
+    fitting_ = true;
+    QFont f = txtDisplay_->font();
+    f.setPointSizeF(layoutPoints_);
+    const int room = textRoom(txtDisplay_);
+    // An entry typed beyond the widest result is shown at the size of that
+    // result, its end in view: the font does not shrink without end.
+    QString text = txtDisplay_->text();
+    if (textWidth(f, text) > textWidth(f, widestResult()))
+        text = widestResult();
+    const double full = textWidth(f, text);
+    if (full > room && room > 0) {
+        // From the size the widths' ratio gives, down by half points until
+        // the text fits: glyphs do not shrink exactly in proportion.
+        double points = std::floor(layoutPoints_ * room / full * 2) / 2;
+        f.setPointSizeF(std::max(1.0, points));
+        while (points > 1 && textWidth(f, text) > room) {
+            points -= 0.5;
+            f.setPointSizeF(points);
+        }
+    }
+    if (f != txtDisplay_->font())
+        txtDisplay_->setFont(f);
+    fitting_ = false;
+}
 
 void frmSCalc::cmdNumber_Click(int index)
 {
@@ -374,13 +443,31 @@ bool frmSCalc::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::FocusIn && watched == txtDisplay_)
         QTimer::singleShot(0, this, [this] { caretToEnd(); });
+    if (watched == txtDisplay_ && !fitting_) {
+        // A font set from outside (the layout) is the display's size from
+        // now on; a new width gives the text other room.
+        if (event->type() == QEvent::FontChange) {
+            layoutPoints_ = txtDisplay_->font().pointSizeF();
+            fitDisplayFont();
+        } else if (event->type() == QEvent::Resize) {
+            fitDisplayFont();
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void frmSCalc::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // The layout records and scales the display's own size, not the one
+    // its text was fitted to.
+    fitting_ = true;
+    QFont f = txtDisplay_->font();
+    f.setPointSizeF(layoutPoints_);
+    txtDisplay_->setFont(f);
+    fitting_ = false;
     Resize::ResizeFormControls(this);
+    fitDisplayFont();
 }
 
 } // namespace shell

@@ -49,6 +49,9 @@ protected:
 
 private:
     void caretToEnd();
+    // The display's font at the size the layout gives it, or smaller where
+    // its text would not fit: the whole text shows, caret after it.
+    void fitDisplayFont();
     // The display as a number; false when it holds none.
     bool displayValue(double& x) const;
     // True when the text is a number too large for a double.
@@ -58,6 +61,9 @@ private:
 
     SCalcState* s_;
     QLineEdit* txtDisplay_ = nullptr;
+    // The display's font size as the window's layout sets it.
+    double layoutPoints_ = 0;
+    bool fitting_ = false;
     QSet<int> keypadCharHandled_;
 };
 

@@ -288,6 +288,13 @@ TEST_F(Layout, ShellWindowsAreWhole)
     expectWhole(window<shell::frmAbout>("frmAbout"));
     expectWhole(window<shell::frmPrint>("frmPrint"));
     expectWhole(window<shell::frmSCalc>("frmSCalc"));
+    // The calculator's display holding its widest result.
+    expectWhole({"frmSCalc with its widest result", [] {
+                     auto* w = new shell::frmSCalc;
+                     for (const QChar ch : QStringLiteral("0-8.88888888888888=/1000000000000000="))
+                         w->txtDisplay_KeyPress(ch);
+                     return static_cast<QWidget*>(w);
+                 }});
     for (const auto& program : {programs::tarvossShell(), programs::quellinShell(), programs::morvaneShell()})
         expectWhole({"frmOptions", [&] { return static_cast<QWidget*>(new shell::frmOptions(program.options)); }});
 }

@@ -1,7 +1,10 @@
 // The simple calculator driven as a person would: buttons and keyboard.
+#include "platform/Screen.h"
+#include "shell/ScreenFit.h"
 #include "shell/ShellWindows.h"
 #include "shell/frmSCalc.h"
 #include "shell_test_util.h"
+#include "testkit/LayoutCheck.h"
 #include "testkit/QtTestKit.h"
 
 #include <QApplication>
@@ -9,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 using shell::frmSCalc;
 using shell::SCalcState;
@@ -282,3 +286,100 @@ TEST(SimpleCalculator, ControlsFollowTheWindowSize)
 }
 
 } // namespace
+
+namespace {
+
+// Where the display's caret is drawn.
+QRect caretRect(QLineEdit* d) { return d->inputMethodQuery(Qt::ImCursorRectangle).toRect(); }
+
+// The display shows its whole text with the caret after it: the text fits
+// the part of the box that shows it and the box is not scrolled (the first
+// character is at its left edge, the caret inside its right edge).
+void expectWholeDisplay(QLineEdit* d, const QString& context)
+{
+    d->grab();   // a line box scrolls its text when it is painted
+    const std::string where = context.toStdString() + ": \"" + d->text().toStdString() + "\"";
+    EXPECT_EQ(testkit::layoutFaults(d->window()), QStringList()) << where;
+    const int middle = d->height() / 2;
+    EXPECT_EQ(d->cursorPosition(), d->text().size()) << where;
+    EXPECT_EQ(d->cursorPositionAt(QPoint(d->contentsRect().left() + 3, middle)), 0) << where;
+    EXPECT_LT(caretRect(d).center().x(), d->contentsRect().right()) << where;
+}
+
+} // namespace
+
+// Every result shows whole, whatever its length, in the window at its
+// design size, dragged smaller and larger, and fitted to a small screen;
+// a short result keeps the font the layout gives the display.
+TEST(SimpleCalculator, TheDisplayShowsItsWholeResult)
+{
+    const QString tenTo300 = QStringLiteral("1") + QString(300, QLatin1Char('0'));
+    const struct {
+        QString keys;
+        QString shows;
+    } results[] = {
+        {"7/3=", "2.33333333333333"},
+        {"2/3=", "0.666666666666667"},
+        {"0-999999999999999=", "-999999999999999"},
+        {"8.88888888888888/1000000000000000=", "0.00000000000000888888888888888"},
+        {"0-8.88888888888888=/1000000000000000=", "-0.00000000000000888888888888888"},
+        {"1/3=/1000000000000000000000=", "3.33333333333333E-22"},
+        {"0-1.23456789012345x" + tenTo300 + "=", "-1.23456789012345E+300"},
+        {"12+3=", "15"},
+    };
+    const QRect smallScreen(0, 0, 220, 175);
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> size;
+    } sizes[] = {
+        {"design", [](QWidget*) {}},
+        {"dragged to 80 %", [](QWidget* w) { w->resize(218, 172); }},
+        {"dragged to 130 %", [](QWidget* w) { w->resize(355, 280); }},
+        {"fitted to a small screen",
+         [&](QWidget* w) {
+             platform::setScreenAreaHandler([&](const QWidget*) { return smallScreen; });
+             shell::fitToScreen(w);
+             platform::setScreenAreaHandler({});
+         }},
+    };
+    for (const auto& size : sizes) {
+        Calc c;
+        size.size(&c.w);
+        testkit::settle();
+        const QString context = QString::fromLatin1(size.name);
+        const double layoutPoints = c.display()->font().pointSizeF();
+        if (QLatin1String(size.name) != QLatin1String("design")) {
+            EXPECT_NE(c.w.size(), QSize(273, 215)) << size.name;
+        }
+        for (const auto& r : results) {
+            c.keys(r.keys);
+            ASSERT_EQ(c.shown(), r.shows) << size.name;
+            expectWholeDisplay(c.display(), context);
+        }
+        // The last result is short: the display is back at its layout's font.
+        EXPECT_EQ(c.display()->font().pointSizeF(), layoutPoints) << size.name;
+        // A long result stays whole when the window changes its size.
+        c.keys("7/3=");
+        c.w.resize(c.w.size() * 9 / 10);
+        testkit::settle();
+        expectWholeDisplay(c.display(), context + " then 90 %");
+        c.w.resize(c.w.size() * 12 / 10);
+        testkit::settle();
+        expectWholeDisplay(c.display(), context + " then larger");
+    }
+}
+
+// An entry typed beyond the widest result is not shrunk without end: it
+// shows at the size of the widest result, its last digits and the caret in
+// view.
+TEST(SimpleCalculator, ALongEntryShowsItsEnd)
+{
+    Calc c;
+    c.keys("8.88888888888888/1000000000000000=");
+    const double widest = c.display()->font().pointSizeF();
+    c.keys(QString(60, QLatin1Char('7')));
+    c.display()->grab();
+    EXPECT_EQ(c.display()->font().pointSizeF(), widest);
+    EXPECT_EQ(c.display()->cursorPosition(), 60);
+    EXPECT_LT(caretRect(c.display()).center().x(), c.display()->contentsRect().right());
+}
