@@ -5,6 +5,7 @@
 // window and to a file, its filters, titles and failure sentences); the
 // program's own steps (a mode to select, warnings to hide, the command line
 // at start) stay with the program's commands class, built on this one.
+#include "frame/DataFileLine.h"
 #include "frame/DataFileWindow.h"
 #include "frame/FileHooks.h"
 #include "platform/Dialogs.h"
@@ -156,20 +157,25 @@ public:
             return;
         if (refuseTooLarge(path))
             return;
-        if (!format_.keepsCurrentFile)
-            nameChosen(path);
 
-        // Read before the window is emptied, so that a record its boxes
-        // cannot hold is refused with the window as it was; a file that
-        // cannot be read leaves the boxes empty.
+        // Read before the window is emptied, so that a file refused as it is
+        // read or a record its boxes cannot hold leaves the window as it
+        // was; a file that cannot be read leaves the boxes empty.
         Record record;
         try {
             record = format_.read(path, DataFileRead::Open);
+        } catch (const DataFileRefusal& e) {
+            showMessage(e.description(), platform::MsgIcon::Exclamation);
+            return;
         } catch (const platform::RuntimeError& e) {
+            if (!format_.keepsCurrentFile)
+                nameChosen(path);
             clearAll();
             showFailure(window_, format_.openFailed, e.description());
             return;
         }
+        if (!format_.keepsCurrentFile)
+            nameChosen(path);
         if (refuseOverlong(record))
             return;
         clearAll();
@@ -194,6 +200,9 @@ public:
         Record record;
         try {
             record = format_.read(path, DataFileRead::Recent);
+        } catch (const DataFileRefusal& e) {
+            showMessage(e.description(), platform::MsgIcon::Exclamation);
+            return;
         } catch (const platform::RuntimeError& e) {
             clearAll();
             showFailure(window_, format_.recentFailed, e.description());

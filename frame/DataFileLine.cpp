@@ -156,6 +156,8 @@ QString readDataFileText(const QString& path)
     if (bytes.size() > kLargestDataFile)
         throw errDataFileTooLarge(bytes.size());
     file.close();
+    if (isUtf16Text(bytes))
+        throw errDataFileUtf16(path, bytes);
     return decodeDataText(bytes);
 }
 
@@ -227,6 +229,26 @@ platform::RuntimeError errDataFileTooLarge(qint64 bytes)
     return {platform::ErrPathFileAccess,
             QStringLiteral("This file is %1 long, more than the %2 a data file can be. It was not opened.")
                 .arg(sizeBeyondLimit(bytes), limitText())};
+}
+
+bool isUtf16Text(const QByteArray& bytes)
+{
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.contains('\0');
+}
+
+DataFileRefusal errDataFileUtf16(const QString& path, const QByteArray& bytes)
+{
+    const QString file = QDir::toNativeSeparators(path);
+    const QString again = QStringLiteral(" It was not opened. Please save it as UTF-8 or ANSI text and open it again.");
+    const bool marked = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    // Without the mark the NUL bytes say no more than that the file is not
+    // text in an encoding the program reads.
+    const QString why =
+        marked ? QStringLiteral("The file \"%1\" is written in the UTF-16 (Unicode) text encoding, which this "
+                                "program does not read.")
+               : QStringLiteral("The file \"%1\" holds NUL bytes, as text in the UTF-16 (Unicode) encoding does; "
+                                "this program reads only text in UTF-8 or ANSI.");
+    return {platform::ErrPathFileAccess, why.arg(file) + again};
 }
 
 void checkDataFileSize(const QString& path)

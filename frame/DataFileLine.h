@@ -66,9 +66,26 @@ platform::RuntimeError errDataFileTooLarge(qint64 bytes);
 // the window.
 void checkDataFileSize(const QString& path);
 
+// A data file refused before anything of it reaches a window: the commands
+// show its description alone and leave the window, the current file, the
+// recent-file list and the changed flags as they were.
+class DataFileRefusal : public platform::RuntimeError {
+public:
+    using platform::RuntimeError::RuntimeError;
+};
+
+// True when the bytes are text in UTF-16, which the programs do not read:
+// they start with its byte-order mark (either order), or hold a NUL byte,
+// which text in UTF-8 or Windows-1252 never does and UTF-16 text in the
+// Latin alphabet has at every other byte (a file that is no text at all,
+// with NUL bytes, is refused the same way).
+bool isUtf16Text(const QByteArray& bytes);
+// The refusal of a file in UTF-16, naming the file and the encoding.
+DataFileRefusal errDataFileUtf16(const QString& path, const QByteArray& bytes);
+
 // The whole text of a data file. Throws platform::RuntimeError: "File not
 // found", "Permission denied", "Path/File access error" or
-// errDataFileTooLarge.
+// errDataFileTooLarge; a DataFileRefusal for a file in UTF-16.
 QString readDataFileText(const QString& path);
 
 // Reads fieldCount fields of a data file: readDataFileText, then

@@ -59,6 +59,9 @@ bool StudyFileCommands::loadCommandLine(const QString& commandLine)
             record = readStudyFile(action.path);
         else if (action.kind == frame::CommandLineAction::OpenDatabase && hooks_.showDatabase)
             hooks_.showDatabase(action.path);
+    } catch (const frame::DataFileRefusal& e) {
+        // Refused with its own message: the boxes stay empty.
+        showMessage(e.description(), platform::MsgIcon::Exclamation);
     } catch (const platform::RuntimeError& e) {
         frame::showFailure(window_, kMsgCommandLineFailed, e.description());
         return false;

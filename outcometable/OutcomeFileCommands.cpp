@@ -95,6 +95,11 @@ bool OutcomeFileCommands::loadCommandLine(const QString& commandLine)
         // Pieces are split at quote-blank-quote and lose their quotes, so a
         // quoted path with blanks opens as the file it names.
         record = readOutcomeFile(frame::lastExistingFile(commandLine));
+    } catch (const frame::DataFileRefusal& e) {
+        // Refused with its own message: the window starts empty.
+        showMessage(e.description(), platform::MsgIcon::Exclamation);
+        putOutcomeRecord(window_, OutcomeRecord());
+        return true;
     } catch (const platform::RuntimeError& e) {
         frame::showFailure(window_, kMsgOutcomeCommandLineFailed, e.description());
         return false;

@@ -136,6 +136,9 @@ bool ChangeFileCommands::loadCommandLine(const QString& commandLine)
             // The last piece that names an existing file, its quotes removed;
             // "" when none does, and reading "" fails.
             record = readChangeFile(frame::lastExistingFile(commandLine), ChangeRecordForm::ElevenOrTwelve);
+        } catch (const frame::DataFileRefusal& e) {
+            // Refused with its own message: the boxes stay empty.
+            showMessage(e.description(), platform::MsgIcon::Exclamation);
         } catch (const platform::RuntimeError& e) {
             frame::showFailure(window_, kMsgChangeLoadFailed, e.description());
             return false;

@@ -245,7 +245,9 @@ TEST_F(StudyFileCommandsTest, QuestionBeforeOpening)
 TEST_F(StudyFileCommandsTest, DamagedFilesAreReportedAndChangeNothingElse)
 {
     const QString junk = dir.filePath("junk.tvq");
-    writeBytes(junk, QByteArray("\x7F" "ELF\x02\x01\x01\x00\x00\xFF\xFE", 12));
+    // Junk without NUL bytes (a file with them is refused before the window
+    // changes, as text in UTF-16).
+    writeBytes(junk, QByteArray("\x7F" "ELF\x02\x01\x01\x03\x01\xFF\xFE"));
     const QString short13 = dir.filePath("short.tvq");
     writeBytes(short13, "\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"g\",\"h\",\"i\",\"j\",\"k\",\"l\",\"m\"\r\n");
     const QString cut = dir.filePath("cut.tvq");

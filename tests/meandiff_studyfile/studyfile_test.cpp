@@ -174,6 +174,8 @@ TEST(StudyFileFiles, ReadFailures)
     QTemporaryDir dir;
     const QString junk = dir.filePath("junk.tvq");
     writeBytes(junk, QByteArray("\x00\x01\xFF\xFE\x89PNG\r\n\x1A\n\x00\x00", 14));
+    const QString junkWithoutNul = dir.filePath("junk2.tvq");
+    writeBytes(junkWithoutNul, QByteArray("\x01\xFF\xFE\x89PNG\r\n\x1A\n"));
     const QString short13 = dir.filePath("short.tvq");
     writeBytes(short13, "\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"g\",\"h\",\"i\",\"j\",\"k\",\"l\",\"m\"\r\n");
     const QString empty = dir.filePath("empty.tvq");
@@ -183,7 +185,9 @@ TEST(StudyFileFiles, ReadFailures)
 
     EXPECT_EQ(errorNumber([&] { meandiff::readStudyFile(dir.filePath("missing.tvq")); }), platform::ErrFileNotFound);
     EXPECT_EQ(errorNumber([&] { meandiff::readStudyFile(QString()); }), platform::ErrFileNotFound);
-    EXPECT_EQ(errorNumber([&] { meandiff::readStudyFile(junk); }), platform::ErrInputPastEnd);
+    // Bytes with NUL are refused before they are read as text, as UTF-16.
+    EXPECT_THROW(meandiff::readStudyFile(junk), frame::DataFileRefusal);
+    EXPECT_EQ(errorNumber([&] { meandiff::readStudyFile(junkWithoutNul); }), platform::ErrInputPastEnd);
     EXPECT_EQ(errorNumber([&] { meandiff::readStudyFile(short13); }), platform::ErrInputPastEnd);
     EXPECT_EQ(errorNumber([&] { meandiff::readStudyFile(empty); }), platform::ErrInputPastEnd);
     EXPECT_EQ(errorNumber([&] { meandiff::readStudyFile(folder); }), platform::ErrPathFileAccess);

@@ -1,11 +1,24 @@
 #pragma once
 // Set-up shared by the program file tests: which program runs, with no
-// recent files, remembered folder or command line left from another test.
+// recent files, remembered folder or command line left from another test;
+// the three programs with their data files and the boxes of their record.
+#include "meandiff/StudyFile.h"
+#include "meandiff/frmMain.h"
+#include "outcometable/OutcomeFile.h"
+#include "outcometable/frmMain.h"
+#include "personchange/ChangeFile.h"
+#include "personchange/frmMain.h"
 #include "platform/AppInfo.h"
 #include "platform/Settings.h"
 #include "testkit/QtTestKit.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace programfiles {
 
@@ -20,6 +33,45 @@ inline void useProgram(const char* title, const char* exe)
 inline void trigger(QWidget* w, const char* action)
 {
     testkit::findAction(w, QString::fromLatin1(action))->trigger();
+}
+
+// A line or multi-line box of the window gets the text.
+inline void setBox(QWidget* w, const QString& name, const QString& text)
+{
+    QWidget* b = testkit::find(w, name);
+    if (auto* le = qobject_cast<QLineEdit*>(b))
+        le->setText(text);
+    else if (auto* pe = qobject_cast<QPlainTextEdit*>(b))
+        pe->setPlainText(text);
+}
+
+struct Program {
+    const char* title;
+    const char* exe;
+    const char* file;
+    std::function<std::unique_ptr<frame::MainFrame>()> make;
+    QStringList boxes;   // the record's boxes, in file order
+};
+
+template <size_t N>
+QStringList names(const std::array<const char*, N>& boxes)
+{
+    QStringList out;
+    for (const char* b : boxes)
+        out << QString::fromLatin1(b);
+    return out;
+}
+
+inline std::vector<Program> programs()
+{
+    return {
+        {"Tarvoss", "Tarvoss5", "study.tvq", [] { return std::make_unique<tarvoss::frmMain>(); },
+         names(meandiff::kStudyFieldBoxes)},
+        {"Quellin", "Quellin5", "trial.qln", [] { return std::make_unique<quellin::frmMain>(); },
+         names(quellin::kOutcomeFieldBoxes)},
+        {"Morvane", "Morvane5", "client.mrv", [] { return std::make_unique<morvane::frmMain>(); },
+         names(morvane::kChangeFieldBoxes)},
+    };
 }
 
 } // namespace programfiles

@@ -20,14 +20,6 @@
 
 namespace {
 
-struct Program {
-    const char* title;
-    const char* exe;
-    const char* file;
-    std::function<std::unique_ptr<frame::MainFrame>()> make;
-    int fields;
-};
-
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -38,14 +30,6 @@ QByteArray readAll(const QString& path)
 
 TEST(LineBreaks, OpenThenSaveAsKeepsEveryLineBreakAsRead)
 {
-    const std::vector<Program> programs = {
-        {"Tarvoss", "Tarvoss5", "study.tvq", [] { return std::make_unique<tarvoss::frmMain>(); },
-         static_cast<int>(meandiff::kStudyFieldBoxes.size())},
-        {"Quellin", "Quellin5", "trial.qln", [] { return std::make_unique<quellin::frmMain>(); },
-         static_cast<int>(quellin::kOutcomeFieldBoxes.size())},
-        {"Morvane", "Morvane5", "client.mrv", [] { return std::make_unique<morvane::frmMain>(); },
-         morvane::kChangeFieldCount},
-    };
     const QStringList texts = {
         QStringLiteral("one\ntwo\n\nthree"),
         QStringLiteral("one\rtwo\r\rthree"),
@@ -53,7 +37,7 @@ TEST(LineBreaks, OpenThenSaveAsKeepsEveryLineBreakAsRead)
         QStringLiteral("\nmixed\r\rbreaks\r\n\n\r"),
         QString::fromUtf8("line\u2028paragraph\u2029next\u0085vertical\vform\ffeed"),
     };
-    for (const Program& p : programs) {
+    for (const programfiles::Program& p : programfiles::programs()) {
         programfiles::useProgram(p.title, p.exe);
         std::unique_ptr<frame::MainFrame> w = p.make();
         w->show();
@@ -62,7 +46,7 @@ TEST(LineBreaks, OpenThenSaveAsKeepsEveryLineBreakAsRead)
         for (const QString& text : texts) {
             SCOPED_TRACE(std::string(p.title) + " " + text.toUtf8().toPercentEncoding().toStdString());
             // The first box is a line box; Morvane's last is a multi-line box.
-            QStringList fields(p.fields, QStringLiteral("1"));
+            QStringList fields(p.boxes.size(), QStringLiteral("1"));
             fields.first() = text;
             fields.last() = text;
             const QString path = dir.filePath(QString::fromLatin1(p.file));

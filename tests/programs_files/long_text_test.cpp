@@ -61,6 +61,9 @@ using platform::MsgResult;
 
 namespace {
 
+using programfiles::Program;
+using programfiles::programs;
+using programfiles::setBox;
 using programfiles::trigger;
 using programfiles::useProgram;
 
@@ -72,44 +75,6 @@ QString longText(int n, int box)
     QString t = unit.repeated(n / unit.size() + 1);
     t.truncate(n);
     return t;
-}
-
-void setBox(QWidget* w, const QString& name, const QString& text)
-{
-    QWidget* b = testkit::find(w, name);
-    if (auto* le = qobject_cast<QLineEdit*>(b))
-        le->setText(text);
-    else if (auto* pe = qobject_cast<QPlainTextEdit*>(b))
-        pe->setPlainText(text);
-}
-
-struct Program {
-    const char* title;
-    const char* exe;
-    const char* file;
-    std::function<std::unique_ptr<frame::MainFrame>()> make;
-    QStringList boxes;   // the record's boxes, in file order
-};
-
-template <size_t N>
-QStringList names(const std::array<const char*, N>& boxes)
-{
-    QStringList out;
-    for (const char* b : boxes)
-        out << QString::fromLatin1(b);
-    return out;
-}
-
-std::vector<Program> programs()
-{
-    return {
-        {"Tarvoss", "Tarvoss5", "study.tvq", [] { return std::make_unique<tarvoss::frmMain>(); },
-         names(meandiff::kStudyFieldBoxes)},
-        {"Quellin", "Quellin5", "trial.qln", [] { return std::make_unique<quellin::frmMain>(); },
-         names(quellin::kOutcomeFieldBoxes)},
-        {"Morvane", "Morvane5", "client.mrv", [] { return std::make_unique<morvane::frmMain>(); },
-         names(morvane::kChangeFieldBoxes)},
-    };
 }
 
 } // namespace

@@ -22,17 +22,9 @@ using platform::MsgResult;
 
 namespace {
 
+using programfiles::setBox;
 using programfiles::trigger;
 using programfiles::useProgram;
-
-void setBox(QWidget* w, const QString& name, const QString& text)
-{
-    QWidget* b = testkit::find(w, name);
-    if (auto* le = qobject_cast<QLineEdit*>(b))
-        le->setText(text);
-    else if (auto* pe = qobject_cast<QPlainTextEdit*>(b))
-        pe->setPlainText(text);
-}
 
 template <class Window, size_t N>
 void roundTrip(const std::array<const char*, N>& boxes, const QString& path, const QStringList& values)
