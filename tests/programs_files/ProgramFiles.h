@@ -2,6 +2,7 @@
 // Set-up shared by the program file tests: which program runs, with no
 // recent files, remembered folder or command line left from another test;
 // the three programs with their data files and the boxes of their record.
+#include "frame/DataFileCommands.h"
 #include "meandiff/StudyFile.h"
 #include "meandiff/frmMain.h"
 #include "outcometable/OutcomeFile.h"
@@ -13,9 +14,9 @@
 #include "testkit/QtTestKit.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -53,25 +54,37 @@ struct Program {
     QStringList boxes;   // the record's boxes, in file order
 };
 
-template <size_t N>
-QStringList names(const std::array<const char*, N>& boxes)
-{
-    QStringList out;
-    for (const char* b : boxes)
-        out << QString::fromLatin1(b);
-    return out;
-}
-
 inline std::vector<Program> programs()
 {
     return {
         {"Tarvoss", "Tarvoss5", "study.tvq", [] { return std::make_unique<tarvoss::frmMain>(); },
-         names(meandiff::kStudyFieldBoxes)},
+         frame::stringList(meandiff::kStudyFieldBoxes)},
         {"Quellin", "Quellin5", "trial.qln", [] { return std::make_unique<quellin::frmMain>(); },
-         names(quellin::kOutcomeFieldBoxes)},
+         frame::stringList(quellin::kOutcomeFieldBoxes)},
         {"Morvane", "Morvane5", "client.mrv", [] { return std::make_unique<morvane::frmMain>(); },
-         names(morvane::kChangeFieldBoxes)},
+         frame::stringList(morvane::kChangeFieldBoxes)},
     };
+}
+
+// The program's main window, shown.
+inline std::unique_ptr<frame::MainFrame> shown(const Program& p)
+{
+    std::unique_ptr<frame::MainFrame> w = p.make();
+    w->show();
+    testkit::settle();
+    return w;
+}
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+inline bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 } // namespace programfiles

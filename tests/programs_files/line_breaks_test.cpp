@@ -18,16 +18,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-} // namespace
-
 TEST(LineBreaks, OpenThenSaveAsKeepsEveryLineBreakAsRead)
 {
     const QStringList texts = {
@@ -62,7 +52,7 @@ TEST(LineBreaks, OpenThenSaveAsKeepsEveryLineBreakAsRead)
             programfiles::trigger(w.get(), "mnuFileOpen");
             programfiles::trigger(w.get(), "mnuFileSaveAs");
             EXPECT_EQ(msgs.count(), 0) << msgs.texts().join('|').toStdString();
-            EXPECT_EQ(readAll(again), bytes);
+            EXPECT_EQ(programfiles::readBytes(again), bytes);
         }
         w->RecordChanged(true);
     }

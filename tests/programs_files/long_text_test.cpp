@@ -321,9 +321,7 @@ TEST(LongText, AFileWithATextLongerThanItsBoxIsRefusedBeforeTheWindowChanges)
         platform::setCommandArguments({path});
         {
             testkit::MsgBoxScript msgs;
-            std::unique_ptr<frame::MainFrame> started = p.make();
-            started->show();
-            testkit::settle();
+            std::unique_ptr<frame::MainFrame> started = programfiles::shown(p);
             expectRefused(msgs);
             EXPECT_EQ(frame::windowBoxText(started.get(), QStringLiteral("TxtID")), QString());
             started->RecordChanged(true);

@@ -9,7 +9,6 @@
 #include "frame/DataFileWindow.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -17,20 +16,8 @@
 namespace {
 
 using programfiles::Program;
+using programfiles::readBytes;
 using programfiles::trigger;
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // The text of a record line in the encoding, with or without its mark.
 QByteArray encoded(const QString& line, QStringConverter::Encoding encoding, bool mark)
@@ -71,16 +58,14 @@ TEST(TextEncoding, AFileInUtf16IsRefusedAndChangesNothing)
             fields.first() = first;
             const QString path = dir.filePath(QString::fromLatin1(p.file));
             const QByteArray bytes = c.bytes(QString::fromUtf8(frame::encodeDataLine(fields)));
-            writeBytes(path, bytes);
+            ASSERT_TRUE(programfiles::writeBytes(path, bytes));
             // The window holds a file opened before.
             const QString earlier = dir.filePath(QStringLiteral("earlier-") + QString::fromLatin1(p.file));
             QStringList earlierFields(p.boxes.size(), QStringLiteral("2"));
             earlierFields.first() = QStringLiteral("earlier");
-            writeBytes(earlier, frame::encodeDataLine(earlierFields));
+            ASSERT_TRUE(programfiles::writeBytes(earlier, frame::encodeDataLine(earlierFields)));
 
-            std::unique_ptr<frame::MainFrame> w = p.make();
-            w->show();
-            testkit::settle();
+            std::unique_ptr<frame::MainFrame> w = programfiles::shown(p);
             {
                 testkit::FileDialogScript files({earlier});
                 testkit::MsgBoxScript msgs;
@@ -149,9 +134,7 @@ TEST(TextEncoding, AFileInUtf16IsRefusedAndChangesNothing)
             platform::setCommandArguments({path});
             {
                 testkit::MsgBoxScript msgs;
-                std::unique_ptr<frame::MainFrame> started = p.make();
-                started->show();
-                testkit::settle();
+                std::unique_ptr<frame::MainFrame> started = programfiles::shown(p);
                 expectRefused(msgs, "command line");
                 EXPECT_EQ(frame::windowBoxTexts(started.get(), p.boxes), QStringList(p.boxes.size(), QString()));
                 EXPECT_FALSE(started->RecordChanged(false));
