@@ -3,6 +3,7 @@
 // recent files, remembered folder or command line left from another test.
 #include "platform/AppInfo.h"
 #include "platform/Settings.h"
+#include "platform/TestAccess.h"
 #include "testkit/QtTestKit.h"
 
 #include <QAction>
