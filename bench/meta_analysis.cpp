@@ -13,6 +13,7 @@
 // quiet and on a loaded machine. Every time is on the clock on the wall; the
 // CPU column is the CPU time of the whole program (every thread), and the
 // counter `faults` the page faults of the timed press.
+#include "QuietPlatform.h"
 #include "metadb/StudyTable.h"
 #include "metadb/frmMetData.h"
 #include "platform/AppInfo.h"
@@ -382,6 +383,7 @@ int main(int argc, char** argv)
     // The window keeps its settings in a folder of this run alone.
     QTemporaryDir settings;
     setenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit().constData(), 1);
+    bench::quietPlatformMessages();
     QApplication app(argc, argv);
     platform::setAppInfo({QStringLiteral("Tarvoss"), QStringLiteral("Tarvoss5"), 5, 0, 0});
     if (argc == 4 && std::strcmp(argv[1], "--make-file") == 0) {

@@ -20,6 +20,8 @@
 // than half of that, the machine itself is slow or loaded (a program at the
 // allowed ratio could not start in 100 ms), and the run says so instead of
 // blaming the programs.
+#include "QuietPlatform.h"
+
 #include "meandiff/frmMain.h"
 #include "outcometable/frmMain.h"
 #include "personchange/frmMain.h"
@@ -49,11 +51,13 @@ constexpr double kAllowedRatio = 2.0;
 // A bare window slower than this leaves no program room to start in kAllowedMs.
 constexpr double kSlowMachineMs = kAllowedMs / kAllowedRatio;
 bool g_tooSlow = false;
+bool g_childFailed = false;
 double g_slowestBareMs = 0;
 
 // The child: one window shown, then exit.
 int runChild(int argc, char** argv, const std::string& mode)
 {
+    bench::quietPlatformMessages();
     QApplication app(argc, argv);
     platform::applyDesignFont();
     std::unique_ptr<QMainWindow> w;
@@ -152,6 +156,7 @@ void BM_Startup(benchmark::State& state, const char* mode)
         }
         bareFirst = !bareFirst;
         if (b < 0 || s < 0) {
+            g_childFailed = true;
             state.SkipWithError("child run failed");
             return;
         }
@@ -193,16 +198,23 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The verdict comes last, after the whole table.
+    std::fflush(stdout);
     if (g_slowestBareMs > kSlowMachineMs)
         std::fprintf(stderr,
                      "This machine is slow or loaded now: a bare Qt window took %.0f ms to show (more than %.0f ms), "
                      "so no program can show its window in %.0f ms here. The programs are judged by their ratio to "
                      "the bare window alone.\n",
                      g_slowestBareMs, kSlowMachineMs, kAllowedMs);
+    if (g_childFailed) {
+        std::fprintf(stderr, "A window did not show: the run is no measurement (see the errors above).\n");
+        return 1;
+    }
     if (g_tooSlow) {
         std::fprintf(stderr, "A program took more than %.0f times as long as the bare window to show its main window.\n",
                      kAllowedRatio);
         return 1;
     }
+    std::printf("Each program showed its main window within %.0f times the bare window's time.\n", kAllowedRatio);
     return 0;
 }

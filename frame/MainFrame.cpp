@@ -164,9 +164,14 @@ void MainFrame::buildFrame()
             }
             if (mruEntry0 && !mruBefore && a->isSeparator())
                 mruBefore = a;
-            if (!a->isSeparator())
-                if (const Command command = commandFor(is.name))
-                    connect(a, &QAction::triggered, this, [this, command] { runMenuCommand(command); });
+            if (a->isSeparator())
+                continue;
+            // A name without a command does nothing when chosen; the trace
+            // names it, and the tests fail on it.
+            if (const Command command = commandFor(is.name))
+                connect(a, &QAction::triggered, this, [this, command] { runMenuCommand(command); });
+            else
+                qCWarning(traceFrame) << "the menu item" << is.name << "has no command";
         }
     }
     if (!mruEntry0) {
@@ -202,6 +207,8 @@ void MainFrame::buildFrame()
         }
         const QString key = t.key;
         connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+        if (!commandFor(t.handler))
+            qCWarning(traceFrame) << "the toolbar button" << t.key << "has no command:" << t.handler;
     }
 
     // Status bar.
@@ -625,7 +632,6 @@ void MainFrame::MoveMRUToTop(const QString& path, int index)
     if (mru_)
         mru_->MoveMRUToTop(path, index);
 }
-QString MainFrame::mruCaption(int i) const { return mru_ ? mru_->caption(i) : QString(); }
 
 QLineEdit* MainFrame::addBox(QWidget* parent, const QString& name, const QRect& r)
 {

@@ -87,8 +87,6 @@ public:
     void AddToMRU(const QString& path);
     int FindMRUIndex(const QString& path) const;
     void MoveMRUToTop(const QString& path, int index);
-    // Caption (full path) of entry i of the list, "" when there is none.
-    QString mruCaption(int i) const;
 
     // The desktop's calculator program found on the PATH, "" when none is.
     static QString findDesktopCalculator();

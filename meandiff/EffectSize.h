@@ -6,7 +6,6 @@
 // ResultWriter that the window implements; a run that stops keeps whatever
 // was written before the stop.
 #include "frame/ConfidenceLevel.h"
-#include "frame/ErrorTexts.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,7 +31,7 @@ inline const QString Positive = QStringLiteral(
     "A positive effect size shows the Experimental Group to have scored higher than the Control Group.");
 inline const QString Negative = QStringLiteral(
     "A negative effect size shows the Control Group to have scored higher than the Experimental Group.");
-// ErrorLead: frame/ErrorTexts.h.
+// The lead of a failure's message: shell/ErrorLead.h.
 } // namespace EffectSizeText
 
 // Entries of the standard-deviation choice (Combo1), in list order.

@@ -2,6 +2,7 @@
 
 #include "meandiff/ConversionTabs.h"
 #include "meandiff/EffectSize.h"
+#include "frame/BoxFocus.h"
 #include "frame/KeyFilters.h"
 #include "meandiff/StudyFileCommands.h"
 #include "meandiff/StudyReport.h"
@@ -10,20 +11,18 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "shell/ControlColours.h"
+#include "shell/ErrorLead.h"
 #include "shell/TextBox.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
-#include <iterator>
 
 namespace tarvoss {
 
@@ -36,14 +35,6 @@ constexpr int DesignHeight = 600;
 const char* const StudyBoxes[] = {"TxtID",       "TxtYear",     "TxtAssess", "TxtDevice",
                                   "txtStudySample", "txtT1Sample", "txtT2Sample"};
 const char* const GroupBoxes[] = {"txtMean1", "txtMean2", "txtSD1", "txtSD2", "TxtN1", "TxtN2"};
-
-bool isOneOf(const QString& name, const char* const* names, size_t count)
-{
-    for (size_t i = 0; i < count; ++i)
-        if (name == QLatin1String(names[i]))
-            return true;
-    return false;
-}
 
 void setBackColour(QWidget* w, const QColor& c)
 {
@@ -322,9 +313,9 @@ void frmMain::buildControls()
     frame::installKeyFilter(Combo2, frame::KeyFilter::Unsigned);
     frame::installKeyFilter(txtD, frame::KeyFilter::Unsigned);
     for (const char* name : StudyBoxes)
-        box(QString::fromLatin1(name))->installEventFilter(this);
+        frame::installFocusRule(box(QString::fromLatin1(name)), frame::FocusLook::Highlighted);
     for (const char* name : GroupBoxes)
-        box(QString::fromLatin1(name))->installEventFilter(this);
+        frame::installFocusRule(box(QString::fromLatin1(name)), frame::FocusLook::Plain);
 
     // Tab order follows the reading order of the window.
     QWidget* prev = chainBoxes(nullptr, {"TxtID", "TxtYear", "TxtAssess", "TxtDevice", "txtStudySample", "txtMean1",
@@ -375,43 +366,9 @@ void frmMain::showEvent(QShowEvent* event)
 
 void frmMain::afterLayout() { meandiff::placeScriptCaption(conversions2_); }
 
-bool frmMain::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
-        return frame::MainFrame::eventFilter(watched, event);
-    auto* b = qobject_cast<QLineEdit*>(watched);
-    if (!b)
-        return false;
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    // A context menu borrows the focus for a moment: the box keeps it.
-    if (reason == Qt::PopupFocusReason)
-        return false;
-    const bool study = isOneOf(b->objectName(), StudyBoxes, std::size(StudyBoxes));
-    if (event->type() == QEvent::FocusOut) {
-        if (study)
-            shell::ControlColours::RestoreControlColours(b);
-        return false;
-    }
-    if (study)
-        shell::ControlColours::HighlightControl(b);
-    if (reason == Qt::ActiveWindowFocusReason)
-        return false;
-    b->setSelection(0, static_cast<int>(b->text().size()));
-    // A mouse click places the caret after the focus arrived; select again
-    // once it has.
-    if (reason == Qt::MouseFocusReason) {
-        QPointer<QLineEdit> guard(b);
-        QTimer::singleShot(0, b, [guard] {
-            if (guard && guard->hasFocus())
-                guard->setSelection(0, static_cast<int>(guard->text().size()));
-        });
-    }
-    return false;
-}
-
 void frmMain::reportFailure(const QString& description)
 {
-    platform::msgBox(frame::EffectSizeText::ErrorLead + QStringLiteral("\r\n") + description,
+    platform::msgBox(QString::fromLatin1(shell::ErrorLead) + QStringLiteral("\r\n") + description,
                      platform::MsgButtons::OK, platform::MsgIcon::None, {}, this);
 }
 

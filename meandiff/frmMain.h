@@ -61,7 +61,6 @@ protected:
     bool saveAs() override;
     void mnuFilePrint_Click() override;
     void openRecentFile(int index, const QString& path) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     // The second conversion tab's raised and lowered letters follow the
     // letters of their option's caption.

@@ -5,27 +5,24 @@
 #include "outcometable/OutcomeReport.h"
 #include "platform/AppInfo.h"
 
+#include "frame/BoxFocus.h"
 #include "frame/ConfidenceLevel.h"
-#include "frame/ErrorTexts.h"
+#include "shell/ErrorLead.h"
 #include "frame/KeyFilters.h"
 #include "platform/AppInfo.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Maker.h"
 #include "platform/Numbers.h"
-#include "shell/ControlColours.h"
 #include "shell/TextBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <cmath>
 #include <exception>
@@ -74,8 +71,6 @@ const char* const ThreeOnly[] = {
     "txtConf(3)",   "Label24",      "RORWorse",      "Label7",       "RORWorseMinus",  "Label6",
     "RORWorsePlus", "Label61",      "ARWorse",       "Label42",      "ARWorseMinus",   "Label36",
     "ARWorsePlus",  "ARWSign"};
-
-const QString CountFocus = QStringLiteral("countBox");
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip, int x,
                         int y, int w, int h)
@@ -244,7 +239,6 @@ void frmMain::buildControls()
     for (const char* name : CountBoxes) {
         QLineEdit* b = box(QString::fromLatin1(name));
         b->setAlignment(Qt::AlignCenter);
-        b->setProperty(CountFocus.toLatin1().constData(), true);
     }
 
     // ---- Chi-square group ------------------------------------------------
@@ -418,10 +412,10 @@ void frmMain::buildControls()
     // free-text study boxes refuse it.
     for (const char* name : StudyBoxes) {
         frame::installKeyFilter(box(QString::fromLatin1(name)), KeyFilter::NoQuote);
-        box(QString::fromLatin1(name))->installEventFilter(this);
+        frame::installFocusRule(box(QString::fromLatin1(name)), frame::FocusLook::Highlighted);
     }
     for (const char* name : CountBoxes)
-        box(QString::fromLatin1(name))->installEventFilter(this);
+        frame::installFocusRule(box(QString::fromLatin1(name)), frame::FocusLook::Plain);
 
     // Tab order follows the reading order of the window.
     QWidget* prev = chainBoxes(nullptr, {"TxtID", "TxtDevice", "TxtAssess"});
@@ -455,37 +449,6 @@ bool frmMain::saveAs() { return files_->mnuFileSaveAs_Click(); }
 void frmMain::mnuFilePrint_Click() { printOutcomeReport(this); }
 
 void frmMain::openRecentFile(int index, const QString& path) { files_->mnuMRU_Click(index, path); }
-
-bool frmMain::eventFilter(QObject* watched, QEvent* event)
-{
-    const bool in = event->type() == QEvent::FocusIn;
-    if (!in && event->type() != QEvent::FocusOut)
-        return frame::MainFrame::eventFilter(watched, event);
-    auto* b = qobject_cast<QLineEdit*>(watched);
-    if (!b || static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
-        return false;
-    const bool study = !b->property(CountFocus.toLatin1().constData()).toBool();
-    if (!in) {
-        if (study)
-            shell::ControlColours::RestoreControlColours(b);
-        return false;
-    }
-    if (study)
-        shell::ControlColours::HighlightControl(b);
-    const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::ActiveWindowFocusReason)
-        return false;
-    b->selectAll();
-    // A mouse click places the caret after the focus arrived: select once it has.
-    if (reason == Qt::MouseFocusReason) {
-        QPointer<QLineEdit> guard(b);
-        QTimer::singleShot(0, b, [guard] {
-            if (guard && guard->hasFocus())
-                guard->selectAll();
-        });
-    }
-    return false;
-}
 
 OutcomeMode frmMain::outcomeMode() const
 {
@@ -528,10 +491,10 @@ void frmMain::CmdDoItOdds_Click()
     try {
         computeOdds();
     } catch (const platform::RuntimeError& e) {
-        platform::msgBox(frame::EffectSizeText::ErrorLead + QStringLiteral("\r\n") + e.description(),
+        platform::msgBox(QString::fromLatin1(shell::ErrorLead) + QStringLiteral("\r\n") + e.description(),
                          platform::MsgButtons::OK, platform::MsgIcon::None, {}, this);
     } catch (const std::exception& e) {
-        platform::msgBox(frame::EffectSizeText::ErrorLead + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()),
+        platform::msgBox(QString::fromLatin1(shell::ErrorLead) + QStringLiteral("\r\n") + QString::fromLocal8Bit(e.what()),
                          platform::MsgButtons::OK, platform::MsgIcon::None, {}, this);
     }
 }

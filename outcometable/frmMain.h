@@ -55,7 +55,6 @@ protected:
     bool saveAs() override;
     void mnuFilePrint_Click() override;
     void openRecentFile(int index, const QString& path) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Writer;

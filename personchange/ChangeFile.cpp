@@ -1,6 +1,7 @@
 #include "personchange/ChangeFile.h"
 #include "frame/DataFileLine.h"
 #include "platform/Errors.h"
+#include "shell/ErrorLead.h"
 
 #include <QFileInfo>
 
@@ -26,7 +27,7 @@ const std::array<const char*, kChangeFieldCount> kChangeFieldLabels = {
     "Extra Information",
 };
 
-const char* const kMsgChangeSaveFailed = "Something went very wrong and resulted in the following error:";
+const char* const kMsgChangeSaveFailed = shell::ErrorLead;
 const char* const kMsgChangeLoadFailed = "Are you sure the file isn't corrupt and that you're trying to open a "
                                          "correct file type? Something went very wrong and resulted in the "
                                          "following error";

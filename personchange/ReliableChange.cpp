@@ -228,10 +228,10 @@ QStringList exactConfidenceBoxes() { return names(ExactBoxes, std::size(ExactBox
 
 QString runReliableChange(const ChangeInput& in, ChangeWriter& out)
 {
-    for (const char* name : ResultBoxes)
-        out.write(QString::fromLatin1(name), QString());
-    for (const char* name : PictureNames)
-        out.mark(QString::fromLatin1(name), Mark::Help);
+    for (const QString& name : reliableChangeResultBoxes())
+        out.write(name, QString());
+    for (const QString& name : criterionPictures())
+        out.mark(name, Mark::Help);
 
     if (in.reliability.isEmpty() || in.sd.isEmpty())
         return ChangeText::NoStep1;

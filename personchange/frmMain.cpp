@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Settings.h"
+#include "shell/ErrorLead.h"
 #include "shell/Twips.h"
 
 #include <QDir>
@@ -679,7 +680,7 @@ void frmMain::showPicture(const QString& picture, const QString& file)
 
 void frmMain::reportFailure(const QString& description)
 {
-    platform::msgBox(ChangeText::ErrorLead + QStringLiteral("\r\n") + description, platform::MsgButtons::OK,
+    platform::msgBox(QString::fromLatin1(shell::ErrorLead) + QStringLiteral("\r\n") + description, platform::MsgButtons::OK,
                      platform::MsgIcon::None, {}, this);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/Settings.h"
 #include "platform/AppInfo.h"
+#include "platform/TestAccess.h"
 #include <QSettings>
 
 namespace platform {

@@ -7,6 +7,5 @@ namespace platform {
 
 QString getSetting(const QString& section, const QString& key, const QString& defaultValue = {});
 void saveSetting(const QString& section, const QString& key, const QString& value);
-void deleteSetting(const QString& section, const QString& key = {});
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/WindowLife.h"
+#include "platform/TestAccess.h"
 
 #include <QCoreApplication>
 #include <QDialog>

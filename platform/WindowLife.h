@@ -39,7 +39,4 @@ int execDialog(QDialog& dialog);
 // marked through here.
 void deleteOnClose(QWidget* window);
 
-// Whether `window` is closed and waits to be deleted.
-bool deletionHeldBack(const QWidget* window);
-
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "shell/Application.h"
+#include "shell/ErrorLead.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -20,7 +21,7 @@ void tell(const QString& description)
         return;
     showing = true;
     try {
-        platform::msgBox(QStringLiteral("Something went very wrong and resulted in the following error:\n") + description,
+        platform::msgBox(QString::fromLatin1(ErrorLead) + QLatin1Char('\n') + description,
                          platform::MsgButtons::OK, platform::MsgIcon::Critical);
     } catch (...) {
         // The message itself failed; the program goes on.

@@ -1,4 +1,5 @@
 #include "shell/ControlColours.h"
+#include "shell/TestAccess.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

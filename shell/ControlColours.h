@@ -35,8 +35,4 @@ bool SetForeColor(QWidget* control, std::uint32_t value);
 // A colour's value (0x00BBGGRR).
 std::uint32_t ColourValue(const QColor& colour);
 
-// The pair saved by the last highlight (both 0 before the first one).
-std::uint32_t SavedBackColor();
-std::uint32_t SavedForeColor();
-
 } // namespace shell::ControlColours

@@ -85,14 +85,8 @@ int Percent(int currentTwips, int recordedTwips);
 // the desktop to 1184 pixels for a design of 1185 is the design, not 99 %).
 int LayoutPercent(int currentTwips, int recordedTwips);
 
-// The window's record and control records (copies), empty / -1 when none.
+// The index of the window's record, -1 when there is none.
 int FindFormEntry(const QString& formName);
-std::vector<LayoutRecord> FormRecords();
-std::vector<LayoutRecord> ControlRecords();
-// The controls the layout works on, in the window's control order.
-std::vector<QWidget*> FormControls(QWidget* form);
-// True while a layout runs.
-bool Busy();
 // Forgets every record. The programs never do; a process that opens the main
 // windows of all three programs (the tests, the screenshot maker), which
 // share the name "frmMain", does before each.

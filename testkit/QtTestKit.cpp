@@ -33,6 +33,12 @@ QAction* findAction(QWidget* root, const QString& name)
     return a;
 }
 
+QString recentFile(const QWidget* window, int i)
+{
+    const auto* a = window ? window->findChild<QAction*>(QStringLiteral("mnuMRU(%1)").arg(i)) : nullptr;
+    return a ? a->data().toString() : QString();
+}
+
 void type(QWidget* w, const QString& text)
 {
     if (!w)

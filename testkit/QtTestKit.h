@@ -41,6 +41,9 @@ T* find(QWidget* root, const QString& name)
 }
 
 QAction* findAction(QWidget* root, const QString& name);
+// The path of entry i of a main window's recent-file list (menu entry
+// mnuMRU(i)), "" when there is none.
+QString recentFile(const QWidget* window, int i);
 
 // Gives the control the focus and types the text key by key.
 void type(QWidget* w, const QString& text);

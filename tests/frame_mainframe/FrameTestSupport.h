@@ -6,6 +6,7 @@
 #include "meandiff/frmMain.h"
 #include "platform/AppInfo.h"
 #include "platform/Settings.h"
+#include "platform/TestAccess.h"
 
 #include <QCheckBox>
 #include <QComboBox>

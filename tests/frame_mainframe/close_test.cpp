@@ -4,6 +4,7 @@
 
 #include "outcometable/frmMain.h"
 #include "personchange/frmMain.h"
+#include "platform/TestAccess.h"
 #include "testkit/QtTestKit.h"
 
 #include <QCoreApplication>

@@ -147,6 +147,51 @@ TEST_F(Commands, AMenuCommandsUnreportedFailureIsShownAndTheToolbarsIsTraced)
     EXPECT_TRUE(trace[0].contains(QStringLiteral("calculation failed"))) << trace[0].toStdString();
 }
 
+// A window whose menus and toolbar name commands the frame does not have.
+class UnknownCommandsFrame : public TestFrame {
+public:
+    UnknownCommandsFrame() : TestFrame(false)
+    {
+        config_ = tarvoss::frameConfig();
+        config_.menus[0].items.append({QStringLiteral("mnuNoSuchCommand"), QStringLiteral("&Nothing"), {}});
+        config_.toolbar.append(
+            {QStringLiteral("Nothing"), QStringLiteral("Nothing"), QStringLiteral("mnuNoSuchTool"), frame::Picture::None, false});
+        Form_Load();
+    }
+
+protected:
+    const frame::FrameConfig& frameConfig() const override { return config_; }
+
+private:
+    frame::FrameConfig config_;
+};
+
+// Every menu item and toolbar button of the three programs runs a command.
+// A name the frame has no command for would do nothing when chosen: the
+// frame names it in its trace as it builds the window.
+TEST_F(Commands, EveryMenuItemAndToolbarButtonOfTheProgramsHasACommand)
+{
+    const struct {
+        const char* title;
+        std::function<void()> open;
+    } programs[] = {
+        {"Tarvoss", [] { tarvoss::frmMain w; }},
+        {"Quellin", [] { quellin::frmMain w; }},
+        {"Morvane", [] { morvane::frmMain w; }},
+    };
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.title);
+        useProgram(QString::fromLatin1(p.title), QString::fromLatin1(p.title) + QLatin1Char('5'));
+        testkit::MsgBoxScript boxes;
+        EXPECT_EQ(frameTrace(p.open), QStringList());
+    }
+
+    const QStringList unknown = frameTrace([] { UnknownCommandsFrame w; });
+    ASSERT_EQ(unknown.size(), 2) << unknown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(unknown[0].contains(QStringLiteral("mnuNoSuchCommand"))) << unknown[0].toStdString();
+    EXPECT_TRUE(unknown[1].contains(QStringLiteral("mnuNoSuchTool"))) << unknown[1].toStdString();
+}
+
 TEST_F(Commands, WebPagesAndHelpOfTheThreePrograms)
 {
     struct Case {

@@ -17,7 +17,7 @@ QStringList listed(const frame::MainFrame& w)
 {
     QStringList out;
     for (int i = 0; i <= w.MRULastIndex(); ++i)
-        out << w.mruCaption(i);
+        out << testkit::recentFile(&w, i);
     return out;
 }
 
@@ -217,6 +217,6 @@ TEST_F(RecentFiles, PathsWithAmpersandsAreShownAsTheyAre)
     useProgram(QStringLiteral("Quellin"), QStringLiteral("Quellin5"));
     quellin::frmMain w;
     w.AddToMRU(QStringLiteral("/data/R&D/a.qln"));
-    EXPECT_EQ(w.mruCaption(0), QStringLiteral("/data/R&D/a.qln"));
+    EXPECT_EQ(testkit::recentFile(&w, 0), QStringLiteral("/data/R&D/a.qln"));
     EXPECT_EQ(testkit::findAction(&w, QStringLiteral("mnuMRU(0)"))->text(), QStringLiteral("/data/R&&D/a.qln"));
 }

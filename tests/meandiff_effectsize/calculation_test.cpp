@@ -4,6 +4,7 @@
 
 #include "meandiff/EffectSize.h"
 #include "platform/Numbers.h"
+#include "shell/ErrorLead.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -22,7 +23,7 @@ const QStringList SizeBoxes = {"TxtTotalN",   "txtDF",          "TxtESNeg95",   
                                "txtT",        "txt2PT",         "txt1PT",          "txtZStat",       "txt2PZ",
                                "txt1PZ",      "TxtHedgesNeg95", "TxtHedgesPlus95", "TxtHedgesGNeg95", "TxtHedgesGPlus95"};
 
-QString errorMessage(const QString& description) { return frame::EffectSizeText::ErrorLead + QStringLiteral("\r\n") + description; }
+QString errorMessage(const QString& description) { return QString::fromLatin1(shell::ErrorLead) + QStringLiteral("\r\n") + description; }
 
 class CalculationTest : public MainWindowTest {
 protected:

@@ -5,6 +5,7 @@
 #include "metadb/frmMetData.h"
 #include "platform/AppInfo.h"
 #include "platform/Settings.h"
+#include "platform/TestAccess.h"
 #include "testkit/QtTestKit.h"
 
 #include <QAction>
@@ -72,7 +73,7 @@ TEST_F(TarvossFiles, SaveAndOpenThroughTheMenusRestoreEveryBox)
         EXPECT_EQ(boxes.count(), 0) << boxes.texts().join(QLatin1Char('|')).toStdString();
     }
     EXPECT_FALSE(w->RecordChanged(false));
-    EXPECT_EQ(w->mruCaption(0), path);
+    EXPECT_EQ(testkit::recentFile(w.get(), 0), path);
 
     w->cmdNew_Click();
     {

@@ -3,6 +3,7 @@
 #include "meandiff/StudyFileCommands.h"
 #include "platform/AppInfo.h"
 #include "platform/Settings.h"
+#include "platform/TestAccess.h"
 #include "testkit/QtTestKit.h"
 
 #include <QDir>

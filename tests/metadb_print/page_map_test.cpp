@@ -1,9 +1,11 @@
 // Cutting a grid into column pages and row pages.
 #include "metadb/PrintDG.h"
 #include "platform/Errors.h"
+#include "testkit/QtTestKit.h"
 
 #include <QString>
 #include <QStringList>
+#include <ostream>
 #include <gtest/gtest.h>
 
 using metadb::PrintDG::computePageMap;
@@ -66,6 +68,17 @@ const MapCase kCases[] = {
     {"no records: one page of headings", {1000, 1000}, 200, 0, true, 200, 5000, 1000, "1-2", "1-0", {}, false},
     {"no columns", {}, 200, 2, true, 200, 5000, 1000, "1-0", "1-2", {}, false},
 };
+
+// A case as its table row reads, in a failure's message.
+void PrintTo(const MapCase& c, std::ostream* os)
+{
+    *os << '"' << c.name << "\": widths {";
+    for (std::size_t i = 0; i < c.widths.size(); ++i)
+        *os << (i ? ", " : "") << c.widths[i];
+    *os << "}, row height " << c.rowHeight << ", " << c.records << " records, "
+        << (c.header ? "with" : "without") << " header of " << c.headingHeight << ", page " << c.width << " x "
+        << c.height << "; expected columns " << c.columns << ", rows " << c.rows;
+}
 
 class PageMapCases : public ::testing::TestWithParam<MapCase> {};
 

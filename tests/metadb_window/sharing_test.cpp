@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSqlQuery>
-#include <iostream>
 
 using namespace metdatatest;
 
@@ -306,12 +305,10 @@ TEST_F(MetDataSharing, AnEditTheDatabaseRefusesIsDroppedWithItsMessage)
             why = QStringLiteral("The studies are frozen.");
         } else {
             start(true);
-            // Permissions do not hold back a superuser.
-            QFile probe(file);
-            if (probe.open(QIODevice::ReadWrite)) {
-                std::cout << "[ SKIPPED  ] the read-only file: permissions do not stop this user's writes\n";
-                continue;
-            }
+            // Permissions do not hold back a superuser: the window's
+            // connection is made read-only as well, so that the file
+            // refuses this user's writes whoever runs the test.
+            ASSERT_TRUE(QSqlQuery(windowConnection(file, *other)).exec(QStringLiteral("PRAGMA query_only = ON")));
             why = QStringLiteral("readonly");
         }
         ASSERT_TRUE(edit(0, column("N 1"), QStringLiteral("5")));

@@ -4,6 +4,7 @@
 // as they were; Include is read by one rule in the query and the steps.
 #include "RunHarness.h"
 #include "metastats/MetaRun.h"
+#include "testkit/JoinedThread.h"
 
 #include <QLineEdit>
 #include <QSqlError>
@@ -176,7 +177,7 @@ TEST(MetaRunTwoUsers, ARunWaitsForABriefLock)
     FiveStudies f;
     std::promise<void> locked;
     const QString path = f.h.path;
-    std::thread holder([path, &locked] {
+    testkit::JoinedThread holder([path, &locked] {
         const QString name = QStringLiteral("lock holder");
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

@@ -3,6 +3,7 @@
 #include "outcometable/OutcomeFileCommands.h"
 #include "platform/AppInfo.h"
 #include "platform/Settings.h"
+#include "platform/TestAccess.h"
 #include "testkit/QtTestKit.h"
 
 #include <QFile>

@@ -5,6 +5,7 @@
 #include "meandiff/EffectSize.h"
 #include "outcometable/OutcomeStats.h"
 #include "platform/Numbers.h"
+#include "shell/ErrorLead.h"
 
 #include <cmath>
 
@@ -105,7 +106,7 @@ TEST_F(RunTest, ACountThatIsNoNumberStopsTheRunWithAMessageFromTheButtonAndSilen
         testkit::MsgBoxScript boxes;
         doIt();
         ASSERT_EQ(boxes.count(), 1);
-        EXPECT_EQ(boxes.shown()[0].text, frame::EffectSizeText::ErrorLead + QStringLiteral("\r\nType mismatch"));
+        EXPECT_EQ(boxes.shown()[0].text, QString::fromLatin1(shell::ErrorLead) + QStringLiteral("\r\nType mismatch"));
         expectAllResultsEmpty();
     }
     {

@@ -4,6 +4,7 @@
 #include "meandiff/StudyFile.h"
 #include "platform/AppInfo.h"
 #include "platform/Settings.h"
+#include "platform/TestAccess.h"
 #include "testkit/QtTestKit.h"
 
 #include <QDir>

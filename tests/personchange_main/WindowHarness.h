@@ -2,6 +2,8 @@
 // Opens the Morvane main window and drives it by name as a person would.
 #include "personchange/frmMain.h"
 #include "platform/Settings.h"
+#include "platform/TestAccess.h"
+#include "shell/ErrorLead.h"
 #include "testkit/QtTestKit.h"
 
 #include <QApplication>
@@ -14,6 +16,9 @@
 
 
 namespace morvane_test {
+
+// The lead of a failure's message, as the window shows it.
+inline const QString ErrorLead = QString::fromLatin1(shell::ErrorLead);
 
 class MorvaneWindowTest : public ::testing::Test {
 protected:

@@ -11,8 +11,6 @@
 namespace morvane_test {
 namespace {
 
-using morvane::ChangeText::ErrorLead;
-
 class ReliableChangeTest : public MorvaneWindowTest {};
 
 TEST_F(ReliableChangeTest, TypedExampleGivesThresholdsChangeAndVerdicts)

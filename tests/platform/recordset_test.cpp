@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
 #include "platform/Recordset.h"
+#include "testkit/JoinedThread.h"
 #include "testkit/StoredTruthForms.h"
 
 #include <QFile>
@@ -751,7 +752,7 @@ TEST_F(TwoUsers, AWriteTransactionTheFileRefusesLeavesTheRecordsAsStored)
 TEST_F(TwoUsers, AWriteTransactionWaitsForABriefLock)
 {
     std::promise<void> locked;
-    std::thread holder([this, &locked] {
+    testkit::JoinedThread holder([this, &locked] {
         const QString name = QStringLiteral("holder");
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

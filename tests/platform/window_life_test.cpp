@@ -2,6 +2,7 @@
 // closed during a wait is hidden and deleted only once the last wait has
 // ended and control is back in the event loop.
 #include "platform/Dialogs.h"
+#include "platform/TestAccess.h"
 #include "platform/WindowLife.h"
 
 #include <QApplication>

@@ -11,6 +11,7 @@
 #include "personchange/frmMain.h"
 #include "platform/AppInfo.h"
 #include "platform/Settings.h"
+#include "platform/TestAccess.h"
 #include "testkit/QtTestKit.h"
 
 #include <QAction>

@@ -306,7 +306,7 @@ TEST(LongText, AFileWithATextLongerThanItsBoxIsRefusedBeforeTheWindowChanges)
             expectRefused(msgs);
         }
         EXPECT_EQ(frame::windowBoxTexts(w.get(), p.boxes), before);
-        EXPECT_NE(w->mruCaption(0), path);
+        EXPECT_NE(testkit::recentFile(w.get(), 0), path);
 
         w->AddToMRU(path);
         {

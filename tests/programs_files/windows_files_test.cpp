@@ -53,7 +53,7 @@ void roundTrip(const std::array<const char*, N>& boxes, const QString& path, con
     for (size_t i = 0; i < N; ++i)
         EXPECT_EQ(testkit::text(w.get(), QString::fromLatin1(boxes[i])), values.value(static_cast<int>(i)))
             << boxes[i];
-    EXPECT_EQ(w->mruCaption(0), path);
+    EXPECT_EQ(testkit::recentFile(w.get(), 0), path);
 
     trigger(w.get(), "mnuFileNew");
     w->RecordChanged(true);

@@ -42,6 +42,7 @@
 #include "programs/ProgramTables.h"
 #include "shell/Resize.h"
 #include "shell/ScreenFit.h"
+#include "shell/TestAccess.h"
 #include "shell/frmAbout.h"
 #include "shell/frmOptions.h"
 #include "shell/frmPrint.h"

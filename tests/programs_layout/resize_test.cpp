@@ -8,6 +8,7 @@
 #include "personchange/frmMain.h"
 #include "platform/AppInfo.h"
 #include "shell/Resize.h"
+#include "shell/TestAccess.h"
 #include "testkit/LayoutCheck.h"
 #include "testkit/QtTestKit.h"
 

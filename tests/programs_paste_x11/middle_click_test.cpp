@@ -9,6 +9,7 @@
 #include "personchange/frmMain.h"
 #include "platform/AppInfo.h"
 #include "platform/Settings.h"
+#include "platform/TestAccess.h"
 #include "shell/TextBox.h"
 #include "testkit/QtTestKit.h"
 

@@ -4,6 +4,7 @@
 #include "platform/AppInfo.h"
 #include "platform/FileTypeKeys.h"
 #include "platform/Settings.h"
+#include "platform/TestAccess.h"
 #include "programs/ProgramTables.h"
 #include "shell/ShellWindows.h"
 #include "shell/associateExtension.h"

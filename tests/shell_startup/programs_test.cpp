@@ -50,8 +50,7 @@ TEST(Programs, EachProgramRegistersItsRowsAtItsFirstStartAndKeepsThemAtTheNext)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exe);
         const QString exe = QStringLiteral(SUITE_BIN_DIR "/") + QLatin1String(c.exe);
-        if (!QFileInfo(exe).isExecutable())
-            GTEST_SKIP() << "programs not built";
+        ASSERT_TRUE(QFileInfo(exe).isExecutable()) << exe.toStdString() << " is not built";
         XdgSandbox box;
         const shell::ProgramShell table = c.table();
         {

@@ -1,6 +1,7 @@
 // The About box: texts in each program, mail and web links, and the
 // system-information tool's two look-ups.
 #include "platform/Settings.h"
+#include "platform/TestAccess.h"
 #include "shell/ShellWindows.h"
 #include "shell/frmAbout.h"
 #include "shell_test_util.h"

@@ -1,6 +1,7 @@
 // Focus colours: a box turns red with white text while focused and gets its
 // own colours, or its desktop colours, back afterwards.
 #include "shell/ControlColours.h"
+#include "shell/TestAccess.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,7 @@
 // Proportional window layout: scaling arithmetic, and real windows laid out
 // against their first record.
 #include "shell/Resize.h"
+#include "shell/TestAccess.h"
 #include "testkit/QtTestKit.h"
 
 #include <QComboBox>
