@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -145,7 +146,9 @@ QString readDataFileText(const QString& path)
         throw errDataFileTooLarge(info.size());
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        if (file.error() == QFileDevice::PermissionsError)
+        // Qt reports a refused open as an open error; its text tells a
+        // refusal of permission apart.
+        if (file.error() == QFileDevice::PermissionsError || file.errorString() == qt_error_string(EACCES))
             throw errPermissionDenied();
         throw platform::errPathFileAccess();
     }

@@ -1,6 +1,7 @@
 // The study file's line format, its reader and writer.
 #include "meandiff/StudyFile.h"
 #include "platform/Errors.h"
+#include "testkit/FileAccessAsUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,10 +192,12 @@ TEST(StudyFileFiles, ReadFailures)
     EXPECT_EQ(errorNumber([&] { meandiff::readStudyFile(short13); }), platform::ErrInputPastEnd);
     EXPECT_EQ(errorNumber([&] { meandiff::readStudyFile(empty); }), platform::ErrInputPastEnd);
     EXPECT_EQ(errorNumber([&] { meandiff::readStudyFile(folder); }), platform::ErrPathFileAccess);
-    if (geteuid() != 0) {
-        const QString locked = dir.filePath("locked.tvq");
-        meandiff::writeStudyFile(locked, sampleRecord());
-        QFile::setPermissions(locked, QFileDevice::Permissions());
+    // A file the user may not read, for every user (root's override set aside).
+    const QString locked = dir.filePath("locked.tvq");
+    meandiff::writeStudyFile(locked, sampleRecord());
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    {
+        testkit::FileAccessAsUser asUser;
         EXPECT_EQ(errorNumber([&] { meandiff::readStudyFile(locked); }), 70);
     }
 }
