@@ -391,7 +391,10 @@ public:
     }
 
 private:
-    static int scaled(int size, int percent) { return std::max(1, static_cast<int>(std::lround(size * percent / 100.0))); }
+    static int scaled(int size, int percent)
+    {
+        return std::max(1, static_cast<int>(std::lround(size * percent / 100.0)));
+    }
 };
 
 QStyle* markStyle()

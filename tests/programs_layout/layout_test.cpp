@@ -126,7 +126,8 @@ void lookAtOtherSizes(QWidget* w, QSet<QString>& faults)
 QList<QRect> shortScreens()
 {
     QList<QRect> screens{QRect(0, 0, 1093, 582)};
-    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1;
+    const double scale =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1;
     if (scale > 1 && scale < 2)
         for (const int width : {1366, 1024})
             screens << QRect(0, 0, static_cast<int>(width / scale), static_cast<int>((768 - 40) / scale));
@@ -136,7 +137,8 @@ QList<QRect> shortScreens()
 // The whole percent of its designed width the window is laid out at.
 int layoutPercent(QWidget* w)
 {
-    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    const QString name =
+        w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     for (const shell::Resize::LayoutRecord& r : shell::Resize::FormRecords())
         if (r.Name == name)
             return shell::Resize::LayoutPercent(shell::Resize::ClientArea(w)->width() * shell::Resize::TwipsPerPixel,
