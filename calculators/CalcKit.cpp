@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "shell/ControlColours.h"
+#include "shell/WholeFrame.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
@@ -74,6 +75,7 @@ QPlainTextEdit* noteBox(QWidget* parent, const char* name, const QString& text, 
     shell::ControlColours::SetForeColor(e, shell::ControlColours::ColourValue(textColour));
     e->setFocusPolicy(Qt::ClickFocus);
     e->setPlainText(platform::reflowHardBreaks(text));
+    shell::keepFrameWhole(e);
     return e;
 }
 
@@ -101,7 +103,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        drawFrame(&p);
+        shell::drawFrameWhole(p, this);
         const QRect cr = contentsRect();
         prepare(cr.width());
         QTextDocument& doc = doc_;

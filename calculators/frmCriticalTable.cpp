@@ -7,8 +7,10 @@
 #include "platform/Numbers.h"
 #include "platform/WindowLife.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -189,6 +191,7 @@ CriticalTableWindow::CriticalTableWindow(const CriticalTableKind& kind, QWidget*
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setGeometry(px(kind_.listLeft), px(kind_.listTop), px(kind_.listWidth), px(kind_.listHeight));
+    ListView1->installEventFilter(this);
 }
 
 void CriticalTableWindow::Form_Load()
@@ -207,10 +210,7 @@ void CriticalTableWindow::Form_Load()
     ListView1->setColumnCount(columns);
     ListView1->setHeaderLabels(kind_.headers);
     ListView1->header()->setStretchLastSection(false);
-    for (int c = 0; c < columns; ++c) {
-        const float share = c < static_cast<int>(kind_.widthShares.size()) ? kind_.widthShares[c] : 0.0f;
-        ListView1->setColumnWidth(c, static_cast<int>(share * static_cast<float>(ListView1->width())));
-    }
+    setColumnShares();
 
     const QString path = lookupDatabasePath(lookupFolder(), kind_.databaseFile);
     const QList<QStringList> rows = readLookupTable(path, kind_.query, columns);
@@ -219,6 +219,24 @@ void CriticalTableWindow::Form_Load()
     for (const QStringList& cells : rows)
         items << new QTreeWidgetItem(cells);
     ListView1->addTopLevelItems(items);
+}
+
+void CriticalTableWindow::setColumnShares()
+{
+    for (int c = 0; c < ListView1->columnCount(); ++c) {
+        const float share = c < static_cast<int>(kind_.widthShares.size()) ? kind_.widthShares[c] : 0.0f;
+        ListView1->setColumnWidth(c, static_cast<int>(share * static_cast<float>(ListView1->width())));
+    }
+}
+
+bool CriticalTableWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A list made narrower or wider (a window scaled to fit the screen)
+    // keeps its columns' shares of its width.
+    if (watched == ListView1 && event->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(event)->oldSize().width() != ListView1->width())
+        setColumnShares();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CriticalTableWindow::resizeEvent(QResizeEvent* event)

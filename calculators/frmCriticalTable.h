@@ -53,7 +53,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_Resize();
+    // Each column at its share of the list's present width.
+    void setColumnShares();
 
     CriticalTableKind kind_;
     QTreeWidget* ListView1 = nullptr;

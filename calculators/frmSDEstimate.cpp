@@ -3,6 +3,7 @@
 #include "calculators/CalcKit.h"
 #include "calculators/SDEstimate.h"
 #include "shell/ControlColours.h"
+#include "shell/WholeFrame.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -47,6 +48,7 @@ QFrame* line(QWidget* parent, QFrame::Shape shape, int x, int y, int w, int h)
     f->setFrameShape(shape);
     f->setFrameShadow(QFrame::Plain);
     f->setGeometry(x, y, w, h);
+    shell::keepFrameWhole(f);
     return f;
 }
 

@@ -458,9 +458,11 @@ void frmMetData::ShowRecordCount()
 
 void frmMetData::SetGridColumnWidths()
 {
+    // In a window scaled to fit the screen, at the share its parts have.
     const int* widths = gridColumnWidths();
+    const int percent = shell::Resize::PartPercent(this);
     for (int c = 0; c < GridColumnCount; ++c)
-        grdDataGrid->setColumnWidth(c, px(widths[c]));
+        grdDataGrid->setColumnWidth(c, px(widths[c]) * percent / 100);
     grdDataGrid->studyModel()->setCentredColumns({0, 1});
 }
 

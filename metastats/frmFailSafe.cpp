@@ -5,6 +5,7 @@
 #include "metastats/ResultPictures.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowLife.h"
+#include "shell/WholeFrame.h"
 #include "shell/ControlColours.h"
 #include "shell/TextBox.h"
 #include "shell/Twips.h"
@@ -52,6 +53,7 @@ void line(QWidget* parent, int x, int y, int w, int h)
     l->setFrameShape(w > h ? QFrame::HLine : QFrame::VLine);
     l->setFrameShadow(QFrame::Plain);
     l->setGeometry(x, y, w, h);
+    shell::keepFrameWhole(l);
 }
 
 // A multi-line note without border, outside the tab order.

@@ -6,6 +6,7 @@
 #include "shell/ControlColours.h"
 #include "shell/TextBox.h"
 #include "shell/Twips.h"
+#include "shell/WholeFrame.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -138,6 +139,7 @@ frmHeterogeneity::frmHeterogeneity(QWidget* metData, const RosenthalResults& res
     fraction->setFrameShape(QFrame::HLine);
     fraction->setFrameShadow(QFrame::Plain);
     fraction->setGeometry(BoxX, 113, 130, 1);
+    shell::keepFrameWhole(fraction);
     valueBox(this, "txtFormula2Denominator", BoxX, 117, 130, Qt::AlignHCenter);
     symbol(this, QStringLiteral("="), BoxX + 132, 100, 20);
     valueBox(this, "txtFormula2", BoxX + 154, 100, 115, Qt::AlignLeft);
@@ -153,13 +155,16 @@ frmHeterogeneity::frmHeterogeneity(QWidget* metData, const RosenthalResults& res
     label(this, QStringLiteral("Formula 4:"), LabelX, 248, 70);
     auto* f4 = new FormulaPicture(this, QStringLiteral("picFormula4"),
                                   {{QStringLiteral("&chi;<sup>2</sup>(<i>df</i> = <i>K</i> &minus; 1)"), {}}});
-    f4->setGeometry(PicX, 235, 125, 54);
-    valueBox(this, "txtFormula4x", BoxX, 248, 80, Qt::AlignRight);
-    symbol(this, QStringLiteral("("), BoxX + 81, 248, 10);
-    valueBox(this, "txtDF", BoxX + 91, 248, 45, Qt::AlignHCenter);
-    symbol(this, QStringLiteral(")"), BoxX + 136, 248, 10);
-    symbol(this, QStringLiteral("=>"), BoxX + 146, 248, 30);
-    auto* p = valueBox(this, "txtFormula4", BoxX + 176, 248, 116, Qt::AlignLeft);
+    // The Q to 3 places, of up to seven whole digits, takes some of the room
+    // of the formula beside it.
+    f4->setGeometry(PicX, 235, 110, 54);
+    constexpr int QX = PicX + 112;
+    valueBox(this, "txtFormula4x", QX, 248, 112, Qt::AlignRight);
+    symbol(this, QStringLiteral("("), QX + 112, 248, 10);
+    valueBox(this, "txtDF", QX + 122, 248, 45, Qt::AlignHCenter);
+    symbol(this, QStringLiteral(")"), QX + 167, 248, 10);
+    symbol(this, QStringLiteral("=>"), QX + 177, 248, 22);
+    auto* p = valueBox(this, "txtFormula4", QX + 199, 248, 116, Qt::AlignLeft);
     setTextColour(p, kRed);
 
     auto* summary = shell::newLineBox(this);

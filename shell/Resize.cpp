@@ -2,29 +2,42 @@
 #include "shell/TestAccess.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -326,6 +339,239 @@ void ResizeControl(QWidget* control, const ControlName& name, const QString& win
         control->setGeometry(x, y, w, std::max(0, toPixels(p.Height)));
 }
 
+// ---- A window scaled as a whole ---------------------------------------------
+
+// Set on a window whose every part the layout scales.
+const char* const kScalesEveryPart = "resizeScalesEveryPart";
+// A part's font size in points and a grid's row height, as they were made.
+const char* const kMadePoints = "resizeMadePoints";
+const char* const kMadeRowHeight = "resizeMadeRowHeight";
+// The percent the window's parts were last scaled to.
+const char* const kPartPercent = "resizePartPercent";
+const char* const kMadeMargin = "resizeMadeMargin";
+
+// The style of the option and check buttons of a window made smaller than
+// its record: a button's mark, and the room between it and the caption, are
+// the share of the style's own that the button's MarkPercentName gives.
+class MarkStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int size = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing:
+            break;
+        default:
+            return size;
+        }
+        const int percent = widget ? widget->property(MarkPercentName).toInt() : 0;
+        return percent > 0 ? scaled(size, percent) : size;
+    }
+    // A frame's top edge lies below its title and the room the style keeps
+    // for a mark there; that room is scaled with the marks.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        const int percent = widget ? widget->property(MarkPercentName).toInt() : 0;
+        if (element != PE_FrameGroupBox || !frame || percent <= 0) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const int mark = baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight);
+        const int title = option->fontMetrics.height();
+        QStyleOptionFrame moved = *frame;
+        moved.rect.setTop(moved.rect.top() - (std::max(mark, title) - std::max(scaled(mark, percent), title)));
+        QProxyStyle::drawPrimitive(element, &moved, painter, widget);
+    }
+
+private:
+    static int scaled(int size, int percent)
+    {
+        return std::max(1, static_cast<int>(std::lround(size * percent / 100.0)));
+    }
+};
+
+QStyle* markStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new MarkStyle(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+// The part's font at W percent of the window's recorded width, by the rule
+// of the controls' fonts: whole points, the made size itself at the made
+// width.
+void scalePartFont(QWidget* part, int W)
+{
+    QVariant made = part->property(kMadePoints);
+    if (!made.isValid()) {
+        made = part->font().pointSizeF();
+        part->setProperty(kMadePoints, made);
+    }
+    const double exact = made.toDouble();
+    if (!(exact > 0))
+        return;   // a font sized in pixels
+    const int whole = static_cast<int>(std::nearbyint(exact));
+    const int scaled = static_cast<int>(static_cast<long long>(whole) * W / 100);
+    QFont f = part->font();
+    f.setPointSizeF(scaled == whole ? exact : std::max(1, scaled));
+    if (f != part->font())
+        part->setFont(f);
+}
+
+// A grid's columns, from the percent they were at to W percent.
+void scaleColumns(QTableView* grid, int from, int W)
+{
+    if (from == W)
+        return;
+    QHeaderView* columns = grid->horizontalHeader();
+    for (int i = 0; i < columns->count(); ++i)
+        columns->resizeSection(i, static_cast<int>(std::lround(columns->sectionSize(i) * double(W) / from)));
+}
+
+// A grid's rows at H percent of their made height.
+void scaleRows(QTableView* grid, int H)
+{
+    QHeaderView* rows = grid->verticalHeader();
+    QVariant made = grid->property(kMadeRowHeight);
+    if (!made.isValid()) {
+        made = rows->defaultSectionSize();
+        grid->setProperty(kMadeRowHeight, made);
+    }
+    const int height = std::max(1, static_cast<int>(static_cast<long long>(made.toInt()) * H / 100));
+    if (height != rows->defaultSectionSize())
+        rows->setDefaultSectionSize(height);
+}
+
+// An option or check button's mark, or the room a frame keeps for one
+// beside its title, at W percent of the style's.
+void scaleMark(QWidget* b, int W)
+{
+    if (W == 100) {
+        if (b->property(MarkPercentName).isValid()) {
+            b->setProperty(MarkPercentName, QVariant());
+            b->setStyle(nullptr);
+        }
+        return;
+    }
+    if (b->property(MarkPercentName).toInt() == W)
+        return;
+    b->setProperty(MarkPercentName, W);
+    if (b->style() != markStyle())
+        b->setStyle(markStyle());
+    else
+        b->updateGeometry();
+    b->update();
+}
+
+// A box of text made smaller before its font is can keep the scroll bars it
+// needed for that moment: their own room is then all it lacks. Such a box
+// is asked again with the room of its bars.
+void reviewScrollBars(QAbstractScrollArea* box)
+{
+    QScrollBar* down = box->verticalScrollBar();
+    QScrollBar* across = box->horizontalScrollBar();
+    const bool downShown = !down->isHidden(), acrossShown = !across->isHidden();
+    if (!downShown && !acrossShown)
+        return;
+    // A plain box scrolls down by lines, other boxes by pixels.
+    const int lines = qobject_cast<QPlainTextEdit*>(box) ? 2 : down->sizeHint().width();
+    if ((downShown && down->maximum() > lines) || (acrossShown && across->maximum() > down->sizeHint().width()))
+        return;
+    const Qt::ScrollBarPolicy v = box->verticalScrollBarPolicy(), h = box->horizontalScrollBarPolicy();
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(v);
+    box->setHorizontalScrollBarPolicy(h);
+}
+
+// The marks of option and check buttons, smaller with their captions in a
+// window made smaller than its record (larger, they keep the style's size).
+void scaleMarks(const std::vector<Control>& controls, int W)
+{
+    for (const Control& c : controls)
+        if (qobject_cast<QRadioButton*>(c.widget) || qobject_cast<QCheckBox*>(c.widget) ||
+            qobject_cast<QGroupBox*>(c.widget))
+            scaleMark(c.widget, std::min(W, 100));
+}
+
+// The room a box of text keeps around its text, at W percent of the made
+// room. Where the box holds text typed and not yet undone, it keeps it:
+// the room is a setting of the text itself, which would join what the
+// person can undo. Nothing of the box's text counts as changed.
+void scaleMargin(QWidget* box, QTextDocument* document, int W)
+{
+    QVariant made = box->property(kMadeMargin);
+    if (!made.isValid()) {
+        made = document->documentMargin();
+        box->setProperty(kMadeMargin, made);
+    }
+    const qreal margin = made.toReal() * W / 100;
+    if (qFuzzyCompare(margin + 1, document->documentMargin() + 1) || document->isUndoAvailable() ||
+        document->isRedoAvailable())
+        return;
+    const bool modified = document->isModified();
+    {
+        const QSignalBlocker quiet(document);
+        document->setDocumentMargin(margin);
+    }
+    document->clearUndoRedoStacks();
+    document->setModified(modified);
+}
+
+// What the controls' layout leaves at its own size, scaled with them in a
+// window made smaller than its record (larger, they keep their size).
+void scaleOtherParts(QWidget* form, const std::vector<Control>& controls, int width, int height)
+{
+    const int W = std::min(width, 100), H = std::min(height, 100);
+    const int was = PartPercent(form);
+    form->setProperty(kPartPercent, W);
+    for (const Control& c : controls) {
+        QWidget* w = c.widget;
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && !isListBox(w)) {
+            scalePartFont(view, W);
+            if (auto* grid = qobject_cast<QTableView*>(view)) {
+                scaleRows(grid, H);
+                scaleColumns(grid, was, W);
+            }
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            scalePartFont(tabs->tabBar(), W);
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+            scaleMargin(plain, plain->document(), W);
+        } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+            scaleMargin(rich, rich->document(), W);
+        }
+    }
+    if (auto* mw = qobject_cast<QMainWindow*>(form)) {
+        if (auto* bar = qobject_cast<QMenuBar*>(mw->menuWidget())) {
+            scalePartFont(bar, W);
+            // Its menus, submenus, and the menu of the items it has no room for.
+            for (QMenu* menu : bar->findChildren<QMenu*>())
+                scalePartFont(menu, W);
+        }
+        if (auto* status = mw->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QFont before = status->font();
+            scalePartFont(status, W);
+            // A status bar sets its height from its panels when shown: the
+            // panels of the new font are given theirs now.
+            if (status->font() != before && status->isVisible()) {
+                status->hide();
+                status->show();
+            }
+        }
+    }
+}
+
 struct BusyGuard {
     BusyGuard() { BusyFlag = true; }
     ~BusyGuard() { BusyFlag = false; }
@@ -407,10 +653,32 @@ void ResizeFormControls(QWidget* form)
     const int W = LayoutPercent(toTwips(client->width()), rec.ScaleWidth);
     const int H = LayoutPercent(toTwips(client->height()), rec.ScaleHeight);
     const QString window = rec.Name;
-    for (const Control& c : controlsOf(form))
+    const std::vector<Control> controls = controlsOf(form);
+    for (const Control& c : controls)
         ResizeControl(c.widget, c.name, window, W, H);
+    scaleMarks(controls, W);
+    if (form->property(kScalesEveryPart).toBool())
+        scaleOtherParts(form, controls, W, H);
+    // Once the boxes of text have taken their new size and font.
+    for (const Control& c : controls)
+        if (qobject_cast<QPlainTextEdit*>(c.widget) || qobject_cast<QTextEdit*>(c.widget))
+            QMetaObject::invokeMethod(
+                c.widget, [box = static_cast<QAbstractScrollArea*>(c.widget)] { reviewScrollBars(box); },
+                Qt::QueuedConnection);
     if (auto* own = dynamic_cast<LaidOutWindow*>(form))
         own->afterLayout();
+}
+
+void ScaleEveryPart(QWidget* form)
+{
+    if (form)
+        form->setProperty(kScalesEveryPart, true);
+}
+
+int PartPercent(QWidget* form)
+{
+    const QVariant p = form ? form->property(kPartPercent) : QVariant();
+    return p.isValid() ? p.toInt() : 100;
 }
 
 QWidget* ClientArea(QWidget* form) { return form ? clientOf(form) : nullptr; }

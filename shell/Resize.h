@@ -42,6 +42,24 @@ public:
 // window has no record yet.
 QRect ScaledRect(QWidget* form, const QRect& designed);
 
+// A window scaled as a whole (to fit the screen): from now on its layout,
+// below the recorded size, also scales what it otherwise leaves at its own
+// size, by the same whole percent of the width as the captions: the fonts
+// of lists and grids (a grid's rows follow the height), of tab captions, of
+// the menu bar, its menus and the status bar, and the room a box of text
+// keeps around its text. At the recorded size and above each of them is as
+// it was made.
+void ScaleEveryPart(QWidget* form);
+// The whole percent of their made size the window's parts are scaled to:
+// 100 in a window not scaled as a whole. A grid's columns given widths of
+// the design take this share of them; the layout keeps them at it.
+int PartPercent(QWidget* form);
+// Below the recorded size, in every window, the marks of option and check
+// buttons, and the room a frame keeps for one beside its title, are scaled
+// with their captions. The name of the property that gives a control's mark
+// its share of the style's size, in percent:
+inline constexpr const char* MarkPercentName = "resizeMarkPercent";
+
 // The widget whose inner size the layout follows and whose children are the
 // window's controls: a main window's central widget, the content of a window
 // that scrolls on a small screen, otherwise the window itself.

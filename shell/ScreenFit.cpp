@@ -248,6 +248,9 @@ void fitToScreen(QWidget* window)
                 if (scroll && scroll->widget())
                     scroll->widget()->resize(scaled.expandedTo(scroll->viewport()->size()));
             }
+            // Scaled, the window is scaled as a whole.
+            if (scaled != designed)
+                Resize::ScaleEveryPart(window);
             // Windows that lay out their controls on every resize have done so
             // now; for the others this is their one layout at the fitted size.
             Resize::ResizeFormControls(window);

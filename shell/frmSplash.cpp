@@ -5,6 +5,7 @@
 #include "platform/FileTypeKeys.h"
 #include "platform/WindowLife.h"
 #include "shell/ScreenFit.h"
+#include "shell/WholeFrame.h"
 #include "shell/ScriptFont.h"
 
 #include <QApplication>
@@ -109,6 +110,7 @@ void frmSplash::buildControls()
     fraMainFrame->setObjectName(QStringLiteral("fraMainFrame"));
     fraMainFrame->setFrameShape(QFrame::Box);
     fraMainFrame->setGeometry(8, 8, 464, 284);
+    keepFrameWhole(fraMainFrame);
 
     picLogo = new QLabel(fraMainFrame);
     picLogo->setObjectName(QStringLiteral("picLogo"));

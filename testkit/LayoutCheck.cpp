@@ -8,11 +8,17 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -21,8 +27,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QToolBar>
+#include <QTreeView>
+
+#include <cmath>
 
 namespace testkit {
 
@@ -187,6 +199,81 @@ void checkButton(QAbstractButton* b, const QString& name, QStringList& faults)
         faults << QStringLiteral("%1: caption needs %2 px, has %3 px").arg(name).arg(needW).arg(b->width());
     if (needH > b->height())
         faults << QStringLiteral("%1: caption needs %2 px high, has %3 px").arg(name).arg(needH).arg(b->height());
+}
+
+// The row of the frame's top edge, as the frame draws itself (title and
+// frame, without what it holds): the first row drawn without a gap across
+// the middle half of the frame; -1 when there is none.
+int frameTopRow(QGroupBox* g)
+{
+    QImage drawn(g->size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    g->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+    for (int y = 0; y < drawn.height(); ++y) {
+        bool whole = true;
+        for (int x = drawn.width() / 4; x < drawn.width() * 3 / 4 && whole; ++x)
+            whole = qAlpha(drawn.pixel(x, y)) != 0;
+        if (whole)
+            return y;
+    }
+    return -1;
+}
+
+// The marks of the option and check buttons in a frame stay below its top
+// edge.
+void checkMarks(QGroupBox* g, const QString& name, QStringList& faults)
+{
+    int edge = -2;
+    for (QObject* o : g->children()) {
+        auto* b = qobject_cast<QAbstractButton*>(o);
+        const bool radio = qobject_cast<QRadioButton*>(o) != nullptr;
+        if (!b || !(radio || qobject_cast<QCheckBox*>(o)) || !b->isVisibleTo(g) || b->x() < kParkedLeft)
+            continue;
+        if (edge == -2)
+            edge = frameTopRow(g);
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        const QRect mark =
+            b->style()
+                ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &opt, b)
+                .translated(b->pos());
+        if (edge >= 0 && mark.top() <= edge && mark.bottom() >= edge)
+            faults << QStringLiteral("%1/%2: its mark (y %3-%4) crosses the frame's top edge (y %5)")
+                          .arg(name, controlLabel(b))
+                          .arg(mark.top())
+                          .arg(mark.bottom())
+                          .arg(edge);
+    }
+}
+
+// A box of several lines that cannot scroll down shows all its lines (the
+// empty lines after its last text aside).
+void checkLines(QWidget* box, const QString& name, QStringList& faults)
+{
+    auto* plain = qobject_cast<QPlainTextEdit*>(box);
+    auto* rich = qobject_cast<QTextEdit*>(box);
+    auto* area = qobject_cast<QAbstractScrollArea*>(box);
+    if (!(plain || rich) || area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        return;
+    QTextDocument* doc = plain ? plain->document() : rich->document();
+    QTextBlock last = doc->lastBlock();
+    while (last.isValid() && last.text().trimmed().isEmpty())
+        last = last.previous();
+    if (!last.isValid())
+        return;
+    QTextCursor first(doc);
+    QTextCursor end(doc);
+    end.setPosition(last.position() + last.length() - 1);
+    const QRect top = plain ? plain->cursorRect(first) : rich->cursorRect(first);
+    const QRect bottom = plain ? plain->cursorRect(end) : rich->cursorRect(end);
+    const int shown = area->viewport()->height();
+    if (top.top() < 0 || bottom.bottom() >= shown)
+        faults << QStringLiteral("%1: its lines take y %2-%3, it shows 0-%4")
+                      .arg(name)
+                      .arg(top.top())
+                      .arg(bottom.bottom())
+                      .arg(shown - 1);
 }
 
 void checkGroupBox(QGroupBox* g, const QString& name, QStringList& faults)
@@ -473,10 +560,13 @@ void walk(QWidget* parent, QWidget* window, QStringList& faults)
             checkLabel(l, name, faults);
         else if (auto* b = qobject_cast<QAbstractButton*>(w); b && !isInnerPart(w))
             checkButton(b, name, faults);
-        else if (auto* g = qobject_cast<QGroupBox*>(w))
+        else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             checkGroupBox(g, name, faults);
+            checkMarks(g, name, faults);
+        }
         else if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) && !isInnerPart(w))
             checkTextBox(w, name, faults);
+        checkLines(w, name, faults);
         if (auto* t = qobject_cast<QTableView*>(w))
             checkHeader(t->horizontalHeader(), name, faults);
     }
@@ -489,7 +579,200 @@ void walk(QWidget* parent, QWidget* window, QStringList& faults)
         walk(w, window, faults);
 }
 
+// ---- Lines and box edges ------------------------------------------------------
+
+// How far, in brightness, an edge's pixel stands from what lies either side
+// of it.
+constexpr int kEdgeContrast = 24;
+// The share of an edge's pixels that must stand out for it to be drawn.
+constexpr double kEdgeDrawn = 0.7;
+
+int brightness(QRgb c) { return (qRed(c) * 11 + qGreen(c) * 16 + qBlue(c) * 5) / 32; }
+
+// One straight stroke of a frame in the window's picture, in device pixels:
+// the band of rows (or columns) the stroke may be drawn in, the span it runs
+// along, and which way its inside lies (+1 down or right, -1 up or left; 0
+// for a line, looked at from both sides).
+struct Stroke {
+    const char* side;
+    bool across;   // a row of pixels; else a column
+    int from, to;  // the band
+    int start, end;   // the span along it
+    int inward;
+};
+
+bool strokeDrawn(const QImage& picture, const Stroke& s)
+{
+    const int limit = s.across ? picture.height() : picture.width();
+    auto pixel = [&](int along, int at) {
+        return s.across ? picture.pixel(along, at) : picture.pixel(at, along);
+    };
+    for (int at = std::max(0, s.from); at <= std::min(limit - 1, s.to); ++at) {
+        // What lies either side of the band.
+        const int before = s.from - 2, after = s.to + 2;
+        if (before < 0 || after >= limit)
+            continue;
+        int standOut = 0, looked = 0;
+        for (int along = s.start; along <= s.end; ++along, ++looked) {
+            const int b = brightness(pixel(along, at));
+            if (std::abs(b - brightness(pixel(along, before))) >= kEdgeContrast &&
+                std::abs(b - brightness(pixel(along, after))) >= kEdgeContrast)
+                ++standOut;
+            else if (s.inward != 0 &&
+                     std::abs(b - brightness(pixel(along, s.inward > 0 ? after : before))) >= kEdgeContrast)
+                ++standOut;   // an edge drawn in the colour of what lies outside the box
+        }
+        if (looked > 0 && standOut >= kEdgeDrawn * looked)
+            return true;
+    }
+    return false;
+}
+
+// A framed control's strokes, in the window's picture.
+QList<Stroke> strokesIn(QFrame* f, const QRect& r, qreal ratio)
+{
+    auto lo = [ratio](int v) { return static_cast<int>(std::floor(v * ratio)) - 1; };
+    auto hi = [ratio](int v) { return static_cast<int>(std::ceil(v * ratio)); };
+    const int w = std::max(1, f->lineWidth());
+    // The middle of each stroke's span: the corners are left to the other
+    // strokes.
+    const int x0 = hi(r.left() + 2), x1 = lo(r.right() - 1), y0 = hi(r.top() + 2), y1 = lo(r.bottom() - 1);
+    switch (f->frameShape()) {
+    case QFrame::HLine:
+        return {{"line", true, lo(r.top()), hi(r.bottom() + 1), x0, x1, 0}};
+    case QFrame::VLine:
+        return {{"line", false, lo(r.left()), hi(r.right() + 1), y0, y1, 0}};
+    case QFrame::Box:
+    case QFrame::StyledPanel:   // a flat outline, as a thin box
+        return {{"top edge", true, lo(r.top()), hi(r.top() + w), x0, x1, 1},
+                {"bottom edge", true, lo(r.bottom() + 1 - w), hi(r.bottom() + 1), x0, x1, -1},
+                {"left edge", false, lo(r.left()), hi(r.left() + w), y0, y1, 1},
+                {"right edge", false, lo(r.right() + 1 - w), hi(r.right() + 1), y0, y1, -1}};
+    default:
+        return {};
+    }
+}
+
+// Every line and every edge of a framed box that shows whole in the window
+// is drawn.
+void checkEdges(QWidget* window, QStringList& faults)
+{
+    QList<QFrame*> framed;
+    for (QFrame* f : window->findChildren<QFrame*>()) {
+        if (f->window() != window || !f->isVisibleTo(window) || isParked(f) || isInnerPart(f) ||
+            f->frameShape() == QFrame::NoFrame || f->frameWidth() <= 0 || (f->width() < 8 && f->height() < 8) ||
+            qobject_cast<QScrollArea*>(f))
+            continue;
+        // Only what shows whole: not covered, not scrolled out of view.
+        if (f->visibleRegion() != QRegion(f->rect()))
+            continue;
+        framed << f;
+    }
+    if (framed.isEmpty())
+        return;
+    const QImage picture = window->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    for (QFrame* f : framed) {
+        const QRect r(f->mapTo(window, QPoint(0, 0)), f->size());
+        for (const Stroke& s : strokesIn(f, r, ratio)) {
+            if (s.end - s.start < 2)
+                continue;
+            if (!strokeDrawn(picture, s))
+                faults << QStringLiteral("%1: its %2 is not drawn (at %3,%4 size %5x%6, %7 pixels of the screen to "
+                                         "one)")
+                              .arg(nameOf(f), QString::fromLatin1(s.side))
+                              .arg(r.x())
+                              .arg(r.y())
+                              .arg(r.width())
+                              .arg(r.height())
+                              .arg(ratio);
+        }
+    }
+}
+
+// ---- A window scaled as a whole ---------------------------------------------
+
+// The parts of a window that show text in a font of their own.
+QList<QWidget*> textParts(QWidget* window)
+{
+    QList<QWidget*> parts;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (auto* m = qobject_cast<QMenu*>(w)) {
+            parts << m;
+            continue;
+        }
+        if (w->window() != window || isInnerPart(w))
+            continue;
+        if (auto* l = qobject_cast<QLabel*>(w); l && !l->pixmap().isNull())
+            continue;
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+            qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QGroupBox*>(w) ||
+            qobject_cast<QTabBar*>(w) || qobject_cast<QMenuBar*>(w) || qobject_cast<QStatusBar*>(w) ||
+            (qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QHeaderView*>(w)) ||
+            qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))
+            parts << w;
+    }
+    return parts;
+}
+
 } // namespace
+
+void recordDesignLook(QWidget* window, DesignLook& look)
+{
+    for (QWidget* w : textParts(window))
+        if (!look.points.contains(w))
+            look.points.insert(w, w->font().pointSizeF());
+    for (const QString& bar : scrollBarsShown(window))
+        look.scrollBars.insert(bar);
+}
+
+QStringList scrollBarsShown(QWidget* window)
+{
+    QStringList shown;
+    for (QAbstractScrollArea* a : window->findChildren<QAbstractScrollArea*>()) {
+        // Boxes of text and lists of fixed columns; a grid of the user's
+        // records scrolls as its records need.
+        if (!(qobject_cast<QPlainTextEdit*>(a) || qobject_cast<QTextEdit*>(a) || qobject_cast<QTreeView*>(a)))
+            continue;
+        if (a->window() != window || isInnerPart(a) || !a->isVisibleTo(window))
+            continue;
+        if (a->verticalScrollBar()->isVisibleTo(window))
+            shown << nameOf(a) + QStringLiteral(": scroll bar down");
+        if (a->horizontalScrollBar()->isVisibleTo(window))
+            shown << nameOf(a) + QStringLiteral(": scroll bar across");
+    }
+    return shown;
+}
+
+QStringList scaledFaults(QWidget* window, const DesignLook& design, int percent)
+{
+    QStringList faults;
+    for (QWidget* w : textParts(window)) {
+        const auto it = design.points.constFind(w);
+        if (it == design.points.cend() || !(it.value() > 0))
+            continue;
+        const double made = it.value();
+        const int whole = static_cast<int>(std::nearbyint(made));
+        const int scaled = whole * percent / 100;
+        const double expected = scaled == whole ? made : std::max(1, scaled);
+        const double points = w->font().pointSizeF();
+        if (std::abs(points - expected) > 0.01)
+            faults << QStringLiteral("%1: font %2 pt at %3 % of a %4 pt design, the captions' share is %5 pt")
+                          .arg(nameOf(w))
+                          .arg(points)
+                          .arg(percent)
+                          .arg(made)
+                          .arg(expected);
+    }
+    for (const QString& bar : scrollBarsShown(window))
+        if (!design.scrollBars.contains(bar))
+            faults << bar + QStringLiteral(", which its design does not show");
+    const QString title = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                                         : window->objectName();
+    for (QString& f : faults)
+        f.prepend(title + QStringLiteral(": "));
+    return faults;
+}
 
 QString controlLabel(QWidget* w)
 {
@@ -514,6 +797,7 @@ QStringList layoutFaults(QWidget* window)
     if (!window)
         return faults;
     walk(window, window, faults);
+    checkEdges(window, faults);
     const QString title = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
                                                          : window->objectName();
     for (QString& f : faults)

@@ -4,8 +4,13 @@
 // and option buttons with their indicator, grid headings), no control is cut
 // off by the frame, page or window that holds it, no caption runs under
 // a neighbouring control, no line or panel edge is drawn across a caption or
-// a text box, a one-line box shows its whole text, and a caption beside the
-// box of its row stands level with it.
+// a text box, a one-line box shows its whole text, a box of several lines
+// that cannot scroll shows all its lines, a caption beside the box of its
+// row stands level with it, the mark of an option or check button stays
+// inside its frame, and every line and box edge is drawn, at least one
+// pixel of the screen thick.
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 
 class QWidget;
@@ -16,6 +21,24 @@ namespace testkit {
 // empty when the window looks whole. Only controls visible in the window's
 // present state (tab, options) are looked at.
 QStringList layoutFaults(QWidget* window);
+
+// What a window shows at its designed size, to compare it with once it is
+// scaled as a whole: the font size of each part that shows text, and the
+// boxes and lists that show a scroll bar.
+struct DesignLook {
+    QHash<const QWidget*, double> points;
+    QSet<QString> scrollBars;
+};
+// Adds what the window shows now (in its present tab) to the look.
+void recordDesignLook(QWidget* window, DesignLook& look);
+// The boxes of text and the lists that show a scroll bar now, "name: which
+// bar" (not the grids of records, which scroll as their records need).
+QStringList scrollBarsShown(QWidget* window);
+// A window scaled as a whole, laid out at `percent` of its designed width:
+// one line for each part whose font is not the captions' share of its
+// design (whole points, the designed size itself at 100 %), and for each box
+// or list that shows a scroll bar its design does not.
+QStringList scaledFaults(QWidget* window, const DesignLook& design, int percent);
 
 // A short readable name for a control: objectName, else class and caption.
 QString controlLabel(QWidget* w);

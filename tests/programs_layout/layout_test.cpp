@@ -64,24 +64,29 @@
 
 namespace {
 
-// Faults of the window as it is, in every tab of its tab controls.
-void lookAt(QWidget* w, QSet<QString>& faults)
+// What else is looked at in each state of a window.
+using AlsoLook = std::function<void(QSet<QString>& faults)>;
+
+// Faults of the window as it is.
+void lookAt(QWidget* w, QSet<QString>& faults, const AlsoLook& also = {})
 {
     testkit::settle();
     for (const QString& f : testkit::layoutFaults(w))
         faults.insert(f);
+    if (also)
+        also(faults);
 }
 
 // The window as it is and in every tab of its tab controls.
-void lookInEveryTab(QWidget* w, QSet<QString>& faults)
+void lookInEveryTab(QWidget* w, QSet<QString>& faults, const AlsoLook& also = {})
 {
-    lookAt(w, faults);
+    lookAt(w, faults, also);
     const auto tabs = w->findChildren<QTabWidget*>();
     for (QTabWidget* t : tabs) {
         const int was = t->currentIndex();
         for (int i = 0; i < t->count(); ++i) {
             t->setCurrentIndex(i);
-            lookAt(w, faults);
+            lookAt(w, faults, also);
         }
         t->setCurrentIndex(was);
     }
@@ -114,36 +119,76 @@ void lookAtOtherSizes(QWidget* w, QSet<QString>& faults)
     testkit::settle();
 }
 
-// A short screen: 1366 x 768 at 125 %, less a panel. The windows taller
-// than it open scaled down to it, by one factor in both directions.
-const QRect kShortScreen(0, 0, 1093, 582);
+// Short screens, less a 40 px panel: 1366 x 768 at 125 %, and the screens
+// of 1366 x 768 and 1024 x 768 at the scale the test runs at, when it runs
+// scaled. The windows taller or wider than such a screen open scaled down
+// to it, as a whole, by one factor in both directions.
+QList<QRect> shortScreens()
+{
+    QList<QRect> screens{QRect(0, 0, 1093, 582)};
+    const double scale =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1;
+    if (scale > 1 && scale < 2)
+        for (const int width : {1366, 1024})
+            screens << QRect(0, 0, static_cast<int>(width / scale), static_cast<int>((768 - 40) / scale));
+    return screens;
+}
 
-// The window as it opens on the short screen, in every tab.
-void lookOnAShortScreen(QWidget* w, QSet<QString>& faults)
+// The whole percent of its designed width the window is laid out at.
+int layoutPercent(QWidget* w)
+{
+    const QString name =
+        w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    for (const shell::Resize::LayoutRecord& r : shell::Resize::FormRecords())
+        if (r.Name == name)
+            return shell::Resize::LayoutPercent(shell::Resize::ClientArea(w)->width() * shell::Resize::TwipsPerPixel,
+                                                r.ScaleWidth);
+    return 100;
+}
+
+// The window as it opens on each short screen, in every tab: whole, and
+// scaled as a whole from its design.
+void lookOnShortScreens(QWidget* w, const testkit::DesignLook& design, QSet<QString>& faults)
 {
     const QSize before = w->size();
-    platform::setScreenAreaHandler([](const QWidget*) { return kShortScreen; });
-    shell::fitToScreen(w);
-    QSet<QString> seen;
-    lookInEveryTab(w, seen);
-    for (const QString& fault : seen)
-        faults.insert(QStringLiteral("on a short screen (%1x%2): ").arg(w->width()).arg(w->height()) + fault);
-    platform::setScreenAreaHandler({});
-    // Back at the size it had.
-    w->resize(before);
-    shell::Resize::ResizeFormControls(w);
-    testkit::settle();
+    for (const QRect& screen : shortScreens()) {
+        platform::setScreenAreaHandler([screen](const QWidget*) { return screen; });
+        shell::fitToScreen(w);
+        QSet<QString> seen;
+        const int percent = layoutPercent(w);
+        lookInEveryTab(w, seen, [w, &design, percent](QSet<QString>& f) {
+            for (const QString& fault : testkit::scaledFaults(w, design, percent))
+                f.insert(fault);
+        });
+        for (const QString& fault : seen)
+            faults.insert(QStringLiteral("on a short screen %1x%2 (%3x%4): ")
+                              .arg(screen.width())
+                              .arg(screen.height())
+                              .arg(w->width())
+                              .arg(w->height()) +
+                          fault);
+        platform::setScreenAreaHandler({});
+        // Back at the size it had.
+        w->resize(before);
+        shell::Resize::ResizeFormControls(w);
+        testkit::settle();
+    }
 }
 
 // The window in its present state, then in each tab, at other sizes when it
 // follows its size, then after a click on each option and check box (a check
-// box is clicked back afterwards), and at last on a short screen.
+// box is clicked back afterwards), and at last on short screens.
 QStringList explore(QWidget* w)
 {
     QSet<QString> faults;
     w->show();
-    lookInEveryTab(w, faults);
+    // Lists and grids lay out their rows and scroll bars a moment later.
+    testkit::settle(20);
+    testkit::DesignLook design;
+    const AlsoLook record = [w, &design](QSet<QString>&) { testkit::recordDesignLook(w, design); };
+    lookInEveryTab(w, faults, record);
     lookAtOtherSizes(w, faults);
+    lookInEveryTab(w, faults, record);   // back at the design
     testkit::MsgBoxScript msgs;
     testkit::FileDialogScript dialogs;
     // A window that an option opens modal is closed again at once.
@@ -171,7 +216,7 @@ QStringList explore(QWidget* w)
             lookAt(w, faults);
         }
     }
-    lookOnAShortScreen(w, faults);
+    lookOnShortScreens(w, design, faults);
     QStringList sorted(faults.begin(), faults.end());
     sorted.sort();
     return sorted;
@@ -282,6 +327,23 @@ TEST_F(Layout, CalculatorWindowsAreWholeInEveryOption)
         expectWhole(s);
 }
 
+// The critical-value tables filled from their lookup database: every
+// column shows in the list, on every screen they are fitted to.
+TEST_F(Layout, CriticalTablesAreWholeWithTheirRows)
+{
+    auto loaded = [](const TopWindow& made) {
+        return TopWindow{made.name, [made] {
+                             auto* t = static_cast<calculators::CriticalTableWindow*>(made.make());
+                             t->Form_Load();
+                             return static_cast<QWidget*>(t);
+                         }};
+    };
+    for (const TopWindow& t :
+         {window<calculators::frmTdata>("frmTdata"), window<calculators::frmCITable>("frmCITable"),
+          window<calculators::frmChiTable>("frmChiTable"), window<quellin::frmChiTable>("Quellin frmChiTable")})
+        expectWhole(loaded(t));
+}
+
 TEST_F(Layout, ShellWindowsAreWhole)
 {
     const shell::ProgramShellRegistration tarvoss(programs::tarvossShell());
@@ -326,15 +388,18 @@ TEST_F(Layout, DatabaseWindowsAreWholeWithADatabaseOpen)
                      f->Form_Load();
                      return static_cast<QWidget*>(f);
                  }});
-    metastats::RosenthalResults r;
-    r.RosenthalN = 5;
-    r.RosenthalFormula = 9.4877;
-    r.RosenthalP2 = 0.05;
-    expectWhole({"frmHeterogeneity", [w, r] {
-                     auto* h = new metastats::frmHeterogeneity(w, r);
-                     h->Form_Load();
-                     return static_cast<QWidget*>(h);
-                 }});
+    // A small Q, and a Q of seven whole digits.
+    for (const double q : {9.4877, 1234567.1234}) {
+        metastats::RosenthalResults r;
+        r.RosenthalN = 5;
+        r.RosenthalFormula = q;
+        r.RosenthalP2 = 0.05;
+        expectWhole({"frmHeterogeneity", [w, r] {
+                         auto* h = new metastats::frmHeterogeneity(w, r);
+                         h->Form_Load();
+                         return static_cast<QWidget*>(h);
+                     }});
+    }
     w->close();
     testkit::settle();
 }

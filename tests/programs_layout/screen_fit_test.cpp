@@ -5,6 +5,7 @@
 // area.
 #include "calculators/frmChiSq.h"
 #include "calculators/frmConf.h"
+#include "calculators/frmCriticalTable.h"
 #include "calculators/frmWithinES.h"
 #include "meandiff/frmMain.h"
 #include "metadb/frmMetData.h"
@@ -18,12 +19,22 @@
 #include "testkit/QtTestKit.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QScreen>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -317,5 +328,74 @@ TEST_F(ScreenFit, BelowTheSmallestReadableSizeTheContentScrolls)
         EXPECT_TRUE(view.contains(seen)) << lowest->objectName().toStdString() << " at " << seen.y() << "+"
                                          << seen.height() << " in " << view.y() << "+" << view.height();
         w->close();
+    }
+}
+
+// A window scaled to fit is scaled as a whole, by one factor: a grid shows
+// as many rows as its design, a tab's caption is set as the captions under
+// it, and a table's columns keep their shares of its list, so that all of
+// them show.
+TEST_F(ScreenFit, AScaledWindowIsScaledAsAWhole)
+{
+    testkit::MsgBoxScript msgs;
+    // 1024 x 768 at 125 %, less a panel.
+    screen(QRect(0, 0, 819, 582));
+    shell::Resize::ForgetRecords();
+    {
+        QTemporaryDir dir;
+        QPointer<metadb::frmMetData> db = metadb::showMetData();
+        testkit::settle();
+        {
+            testkit::FileDialogScript dialogs({dir.filePath(QStringLiteral("fit.met"))});
+            testkit::find<QPushButton>(db, QStringLiteral("cmdNewDB"))->click();
+        }
+        testkit::settle();
+        auto* grid = testkit::find<QTableView>(db, QStringLiteral("grdDataGrid"));
+        const int percent = shell::Resize::PartPercent(db);
+        ASSERT_LT(percent, 100);
+        // As many rows as the design shows: their height scaled as the grid's.
+        EXPECT_NEAR(grid->verticalHeader()->defaultSectionSize(), 18 * percent / 100.0, 1);
+        EXPECT_LT(grid->font().pointSizeF(), 8);
+        db->close();
+        testkit::settle();
+    }
+
+    shell::Resize::ForgetRecords();
+    platform::setAppInfo({QStringLiteral("Morvane"), QStringLiteral("Morvane5"), 5, 0, 0});
+    {
+        std::unique_ptr<QWidget> w(new morvane::frmMain);
+        w->show();
+        testkit::settle();
+        ASSERT_LT(shell::Resize::PartPercent(w.get()), 100);
+        auto* tabs = testkit::find<QTabWidget>(w.get(), QStringLiteral("SSTab1"));
+        auto* under = testkit::find<QLabel>(w.get(), QStringLiteral("LblSEM"));
+        EXPECT_EQ(tabs->tabBar()->font().pointSizeF(), under->font().pointSizeF());
+        w->close();
+    }
+    platform::setAppInfo({QStringLiteral("Tarvoss"), QStringLiteral("Tarvoss5"), 5, 0, 0});
+
+    // 1366 x 768 at 150 %, less a panel.
+    screen(QRect(0, 0, 910, 485));
+    shell::Resize::ForgetRecords();
+    for (const bool ci : {false, true}) {
+        SCOPED_TRACE(ci ? "frmCITable" : "frmTdata");
+        std::unique_ptr<calculators::CriticalTableWindow> t;
+        if (ci)
+            t = std::make_unique<calculators::frmCITable>();
+        else
+            t = std::make_unique<calculators::frmTdata>();
+        t->Form_Load();
+        t->show();
+        testkit::settle();
+        auto* list = testkit::find<QTreeWidget>(t.get(), QStringLiteral("ListView1"));
+        ASSERT_LT(list->width(), 745);   // narrower than its design
+        int columns = 0;
+        for (int c = 0; c < list->columnCount(); ++c)
+            columns += list->columnWidth(c);
+        EXPECT_EQ(list->columnWidth(0), static_cast<int>(0.05f * list->width()));
+        EXPECT_EQ(list->columnWidth(12), static_cast<int>(0.08f * list->width()));
+        EXPECT_LE(columns, list->viewport()->width());
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisibleTo(t.get()));
+        t->close();
     }
 }
