@@ -105,7 +105,7 @@ TEST(TextEncoding, AFileInUtf16IsRefusedAndChangesNothing)
                 expectRefused(msgs, "Open");
             }
             expectUnchanged("Open");
-            EXPECT_EQ(w->mruCaption(0), earlier);
+            EXPECT_EQ(testkit::recentFile(w.get(), 0), earlier);
 
             w->AddToMRU(path);
             {
@@ -114,8 +114,8 @@ TEST(TextEncoding, AFileInUtf16IsRefusedAndChangesNothing)
                 expectRefused(msgs, "recent file");
             }
             expectUnchanged("recent file");
-            EXPECT_EQ(w->mruCaption(0), path);   // the entry stays where it was
-            EXPECT_EQ(w->mruCaption(1), earlier);
+            EXPECT_EQ(testkit::recentFile(w.get(), 0), path);   // the entry stays where it was
+            EXPECT_EQ(testkit::recentFile(w.get(), 1), earlier);
 
             // Morvane saves to its current file: still the one opened before.
             if (QLatin1String(p.title) == QLatin1String("Morvane")) {

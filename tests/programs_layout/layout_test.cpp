@@ -35,6 +35,7 @@
 #include "platform/DesignFont.h"
 #include "platform/Screen.h"
 #include "programs/ProgramTables.h"
+#include "shell/TestAccess.h"
 #include "shell/frmAbout.h"
 #include "shell/frmOptions.h"
 #include "shell/frmPrint.h"
