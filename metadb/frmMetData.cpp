@@ -10,6 +10,8 @@
 #include "metadb/frmExport.h"
 #include "metadb/frmProgress.h"
 #include "metastats/MetaRun.h"
+#include "metastats/frmFailSafe.h"
+#include "metastats/frmHeterogeneity.h"
 #include "platform/AppInfo.h"
 #include "platform/DatabaseCopy.h"
 #include "platform/Desktop.h"
@@ -331,7 +333,7 @@ void frmMetData::buildControls()
     picMeta = new QWidget(client);
     picMeta->setObjectName(QStringLiteral("picMeta"));
     picMeta->setGeometry(0, px(1860 + 2835), px(13125), px(5745));
-    metastats::buildMetaPanel(picMeta);
+    buildMetaPanel(picMeta);
     const struct {
         const char* name;
         void (frmMetData::*handler)();
@@ -997,7 +999,7 @@ void frmMetData::grdDataGrid_HeadClick(int column)
 void frmMetData::MetaAnalyse()
 {
     picMeta->show();
-    metastats::MetaContext context;
+    MetaContext context;
     context.window = this;
     context.connection = connection_;
     context.studies = recordset_.get();
@@ -1010,7 +1012,7 @@ void frmMetData::MetaAnalyse()
     context.hideProgress = [] { unloadProgress(); };
     context.memory = runMemory_.get();
     try {
-        metastats::MetaAnalyse(context);
+        metadb::MetaAnalyse(context);
     } catch (const std::exception& e) {
         reportError(QString::fromLocal8Bit(e.what()));
     }

@@ -2,7 +2,7 @@
 // The study database window of Tarvoss: creating, opening and copying a
 // study database, the editable study grid, importing the main window's
 // study, and the meta-analysis with its report.
-#include "metastats/MetaAnalysis.h"
+#include "metadb/MetaPanel.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -134,7 +134,7 @@ private:
     QTimer* clock_ = nullptr;
     PrintPanel* printPanel_ = nullptr;
     // What each meta-analysis run works in, kept for the next.
-    std::unique_ptr<metastats::RunMemory> runMemory_ = std::make_unique<metastats::RunMemory>();
+    std::unique_ptr<RunMemory> runMemory_ = std::make_unique<RunMemory>();
 };
 
 // Shows the program's one study database window modeless and without owner;

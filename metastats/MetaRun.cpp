@@ -617,8 +617,6 @@ QString summaryText(const SummaryColumn& column, const QVariant& value)
 void MetaRun::setBox(const QString& name, const QString& text)
 {
     boxes.insert(name, text);
-    if (onBoxWritten)
-        onBoxWritten(name, text);
 }
 
 StudyList::StudyList(std::shared_ptr<const RunStudyTable> studies, QString after, double RunStudy::*effect,
@@ -684,24 +682,15 @@ QString MetaRun::box(const QString& name) const { return boxes.value(name); }
 void MetaRun::message(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon, const QString& title)
 {
     if (!holdMessages) {
-        platform::msgBox(text, buttons, icon, title, owner);
+        platform::msgBox(text, buttons, icon, title);
         return;
     }
     platform::MsgRequest m;
-    m.parent = owner;
     m.text = text;
     m.title = title;
     m.buttons = buttons;
     m.icon = icon;
     held.push_back(std::move(m));
-}
-
-void MetaRun::showHeldMessages()
-{
-    std::vector<platform::MsgRequest> messages;
-    messages.swap(held);
-    for (const platform::MsgRequest& m : messages)
-        platform::msgBox(m.text, m.buttons, m.icon, m.title, m.parent);
 }
 
 void bindSummary(MetaRun& run, const QSqlRecord& row)

@@ -18,8 +18,6 @@
 #include <optional>
 #include <vector>
 
-class QWidget;
-
 namespace platform {
 class Recordset;
 }
@@ -168,26 +166,21 @@ struct RosenthalState {
 // The state one run works on.
 struct MetaRun {
     QString measure;                      // the measure filter, "" for none
-    QWidget* owner = nullptr;             // owner of the messages a step shows
     QHash<QString, QString> boxes;        // box texts written by this run
     RunValues v;
     RosenthalState rosenthal;
-    // Called with each box text as it is written (the panel shows it).
-    std::function<void(const QString& box, const QString& text)> onBoxWritten;
     // With holdMessages the messages of the steps wait in `held`, in the
-    // order the steps give them, instead of showing at once: a run shows
-    // them when its write transaction has ended, so that nobody waits for
-    // the file while a person reads them.
+    // order the steps give them, instead of showing at once: a run hands
+    // them on to be shown when its write transaction has ended, so that
+    // nobody waits for the file while a person reads them.
     bool holdMessages = false;
     std::vector<platform::MsgRequest> held;
 
     void setBox(const QString& box, const QString& text);
     // The text of a box written by this run, "" when none was.
     QString box(const QString& box) const;
-    // A message of a step, owned by `owner`: shown now, or held.
+    // A message of a step: shown now, or held.
     void message(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon, const QString& title);
-    // Shows the held messages in their order and lets them go.
-    void showHeldMessages();
 };
 
 // The four result columns of `data` that the steps write.
