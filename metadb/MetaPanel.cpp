@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QWidget>
 #include <exception>
-#include <future>
-#include <memory>
 
 namespace metadb {
 
@@ -57,66 +55,6 @@ QPushButton* whiteButton(QWidget* panel, const char* name, const QString& text, 
     b->setAutoFillBackground(true);
     placeAt(b, left, top, width, 375);
     return b;
-}
-
-// The report of a run made into the report box's document on a worker
-// thread while the run stores its results, in the memory of the box's
-// earlier reports when there is one.
-class BoxReport : public metastats::ReportMaker {
-public:
-    BoxReport(QPlainTextEdit* box, shell::BoxTextMemory* memory) : box_(box), memory_(memory) {}
-
-    void start(std::function<void(QString&)> write) override
-    {
-        // The run waits for the text only; the document goes on being made.
-        auto written = std::make_shared<std::promise<void>>();
-        written_ = written->get_future();
-        auto writeAndTell = [write = std::move(write), written](QString& text) {
-            try {
-                write(text);
-            } catch (...) {
-                written->set_exception(std::current_exception());
-                throw;
-            }
-            written->set_value();
-        };
-        if (memory_)
-            document_ = std::make_unique<shell::TextInBackground>(box_, *memory_, std::move(writeAndTell));
-        else
-            document_ = std::make_unique<shell::TextInBackground>([writeAndTell = std::move(writeAndTell)] {
-                QString text;
-                writeAndTell(text);
-                return text;
-            });
-    }
-
-    void wait() override
-    {
-        if (written_.valid())
-            written_.get();
-    }
-
-    // Shows the report in the box, in the box's report font.
-    void show()
-    {
-        QFont font(QStringLiteral("MS Sans Serif"));
-        font.setStyleHint(QFont::SansSerif);
-        font.setPointSize(8);
-        box_->setFont(font);
-        document_->showIn(box_);
-    }
-
-private:
-    QPlainTextEdit* box_;
-    shell::BoxTextMemory* memory_;
-    std::future<void> written_;
-    std::unique_ptr<shell::TextInBackground> document_;
-};
-
-void showMessages(const std::vector<platform::MsgRequest>& messages, QWidget* owner)
-{
-    for (const platform::MsgRequest& m : messages)
-        platform::msgBox(m.text, m.buttons, m.icon, m.title, owner);
 }
 
 } // namespace
@@ -247,51 +185,61 @@ void buildMetaPanel(QWidget* picMeta)
 
 void MetaAnalyse(MetaContext& context)
 {
+    // A run is made only on an open database.
+    metastats::RunOutcome outcome;
     if (!context.databaseOpen) {
-        platform::msgBox(QStringLiteral("You cannot meta-analyse data which has not been opened. Please open a "
-                                        "database."),
-                         platform::MsgButtons::OK, platform::MsgIcon::None, {}, context.window);
-        return;
+        platform::MsgRequest refusal;
+        refusal.text = QStringLiteral("You cannot meta-analyse data which has not been opened. Please open a "
+                                      "database.");
+        outcome.messages.push_back(refusal);
+    } else {
+        if (context.picMeta)
+            context.picMeta->setVisible(true);
+        if (context.showProgress)
+            context.showProgress();
+        metastats::RunInput input;
+        input.connection = context.connection;
+        input.studies = context.studies;
+        input.path = context.path;
+        if (context.picMeta)
+            if (auto* measure = context.picMeta->findChild<QLineEdit*>(QStringLiteral("txtMeasure")))
+                input.measure = measure->text();
+        outcome = metastats::runMetaAnalysis(input, context.memory ? &context.memory->studies : nullptr);
     }
-    QWidget* panel = context.picMeta;
-    if (panel)
-        panel->setVisible(true);
-    if (context.showProgress)
-        context.showProgress();
 
-    metastats::RunInput input;
-    input.connection = context.connection;
-    input.studies = context.studies;
-    input.path = context.path;
-    if (panel)
-        if (auto* measure = panel->findChild<QLineEdit*>(QStringLiteral("txtMeasure")))
-            input.measure = measure->text();
-    std::unique_ptr<BoxReport> report;
-    if (context.txtResults)
-        report = std::make_unique<BoxReport>(context.txtResults,
-                                             context.memory ? &context.memory->report : nullptr);
-    const metastats::RunOutcome outcome = metastats::runMetaAnalysis(
-        input, context.memory ? &context.memory->studies : nullptr, report.get());
-
-    if (panel)
+    if (context.picMeta)
         for (auto it = outcome.boxes.constBegin(); it != outcome.boxes.constEnd(); ++it)
-            if (auto* box = panel->findChild<QLineEdit*>(it.key()))
+            if (auto* box = context.picMeta->findChild<QLineEdit*>(it.key()))
                 box->setText(it.value());
     if (outcome.rosenthal && context.rosenthal)
         *context.rosenthal = *outcome.rosenthal;
-    showMessages(outcome.messages, context.window);
-    if (outcome.reportMade && report) {
+    for (const platform::MsgRequest& m : outcome.messages)
+        platform::msgBox(m.text, m.buttons, m.icon, m.title, context.window);
+    if (outcome.reportMade && context.txtResults) {
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setStyleHint(QFont::SansSerif);
+        font.setPointSize(8);
+        context.txtResults->setFont(font);
+        // The box's document is made in the memory of the box's earlier
+        // reports, written in place where the text is the same. The text
+        // becomes the box memory's own, and the memory of the text it held
+        // before goes back to the run's for the next report.
         try {
-            report->show();
-        } catch (const platform::RuntimeError& e) {
-            showMessages(metastats::failureMessages(e.number(), e.description()), context.window);
+            if (context.memory) {
+                shell::TextInBackground(context.txtResults, context.memory->report,
+                                        [&text = outcome.reportText](QString& out) { out.swap(text); })
+                    .showIn(context.txtResults);
+                context.memory->studies.report.swap(outcome.reportText);
+            } else {
+                shell::TextInBackground(outcome.reportText).showIn(context.txtResults);
+            }
         } catch (const std::exception& e) {
-            showMessages(metastats::failureMessages(platform::ErrInvalidCall, QString::fromLocal8Bit(e.what())),
-                         context.window);
+            for (const platform::MsgRequest& m :
+                 metastats::failureMessages(platform::ErrInvalidCall, QString::fromLocal8Bit(e.what())))
+                platform::msgBox(m.text, m.buttons, m.icon, m.title, context.window);
         }
     }
-    report.reset();
-    if (context.hideProgress)
+    if (context.databaseOpen && context.hideProgress)
         context.hideProgress();
 }
 

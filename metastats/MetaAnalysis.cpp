@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTime>
 #include <exception>
+#include <future>
 
 namespace metastats {
 
@@ -133,27 +134,22 @@ std::vector<platform::MsgRequest> failureMessages(int number, const QString& des
     return {happened, error};
 }
 
-RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory, ReportMaker* report)
+RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory)
 {
     RunOutcome outcome;
     MetaRun run;
     run.holdMessages = true;
     run.measure = input.measure;
-    bool reportStarted = false;
     bool resultsRefused = false;
-    std::exception_ptr reportFailed;
-    // The writer reads the run: a report started is waited for before the
-    // run goes, whatever ends it.
-    const auto waitForReport = [&] {
-        if (!reportStarted)
-            return;
-        reportStarted = false;
-        try {
-            report->wait();
-        } catch (...) {
-            if (!reportFailed)
-                reportFailed = std::current_exception();
-        }
+    // The report's text, in the memory of the report before when there is
+    // one; made on a worker while the results are stored. The worker reads
+    // the run: it is waited for before the run goes, whatever ends it.
+    QString ownText;
+    QString& text = memory ? memory->report : ownText;
+    std::future<void> report;
+    const auto reportWritten = [&report] {
+        if (report.valid())
+            report.get();
     };
     try {
         if (!input.connection || !input.connection->isOpen())
@@ -163,8 +159,7 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory, Report
         RunTransaction writes(*input.studies);
         // The studies and their aggregates as the file holds them now.
         input.studies->requery();
-        const QSqlRecord row = aggregateRow(*input.connection, run.measure);
-        bindSummary(run, row);
+        bindSummary(run, aggregateRow(*input.connection, run.measure));
         RunStudies studies(*input.studies, run.measure, memory);
         try {
             runSteps(run, studies);
@@ -178,17 +173,12 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory, Report
             }
             throw;
         }
-        // The report is made while the results are stored; a report
-        // that cannot be made fails the run only once they are stored.
-        const ReportContext rc = reportContext(input);
-        if (report) {
-            try {
-                reportStarted = true;
-                report->start([&run, rc](QString& text) { appendReportText(text, run, rc); });
-            } catch (...) {
-                reportFailed = std::current_exception();
-            }
-        }
+        // A report that cannot be made fails the run only once the results
+        // are stored.
+        report = std::async(std::launch::async, [&text, &run, rc = reportContext(input)] {
+            text.resize(0);   // its memory stays
+            appendReportText(text, run, rc);
+        });
         studies.store();
         try {
             // The file can take the writes and not keep them: every study's
@@ -205,28 +195,39 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory, Report
                                              e.description());
         }
         outcome.rosenthal = rosenthalResults(run.rosenthal);
-        waitForReport();
-        if (reportFailed)
-            std::rethrow_exception(reportFailed);
-        if (!report)
-            appendReportText(outcome.reportText, run, rc);
+        reportWritten();
+        outcome.reportText.swap(text);
         outcome.reportMade = true;
     } catch (const platform::RuntimeError& e) {
         // The transaction has ended: what the steps said, then the failure.
-        waitForReport();
+        try {
+            reportWritten();
+        } catch (...) {
+            // The run's own failure is the one reported.
+        }
         for (platform::MsgRequest& m : failureMessages(e.number(), e.description()))
             run.held.push_back(std::move(m));
     } catch (const std::exception& e) {
-        waitForReport();
+        try {
+            reportWritten();
+        } catch (...) {
+            // The run's own failure is the one reported.
+        }
         for (platform::MsgRequest& m : failureMessages(platform::ErrInvalidCall, QString::fromLocal8Bit(e.what())))
             run.held.push_back(std::move(m));
     }
     if (!resultsRefused)
         outcome.boxes = std::move(run.boxes);
     outcome.messages = std::move(run.held);
-    // Nothing reads the run's study lists once its report is made.
+    // Nothing reads the run's study lists once its report is made: their
+    // memory is kept for the next run.
     if (memory)
-        keepStudyLists(run.v, *memory);
+        for (StudyList* list : {&run.v.StudyListD, &run.v.StudyListG, &run.v.StudyListWeightedD,
+                                &run.v.StudyListWeightedG}) {
+            std::vector<StudyList::Line> lines = list->releaseLines();
+            if (lines.capacity() > 0)
+                memory->lines.push_back(std::move(lines));
+        }
     return outcome;
 }
 

@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,18 +43,6 @@ struct RunInput {
     QString path;                                     // the database file's path, for the report
 };
 
-// Makes the report of a run while the run stores its results: given the
-// report's writer once the steps are through (it appends the report to the
-// empty text it is given, and may run on another thread); the run waits
-// with wait() before it returns, and goes on without a report when either
-// raises.
-class ReportMaker {
-public:
-    virtual ~ReportMaker() = default;
-    virtual void start(std::function<void(QString&)> write) = 0;
-    virtual void wait() = 0;
-};
-
 // What a run has to show, in the order it is shown.
 struct RunOutcome {
     // The summary boxes' texts by box name: every box the run wrote, none
@@ -68,8 +55,8 @@ struct RunOutcome {
     std::vector<platform::MsgRequest> messages;
     // The file holds the results: their Rosenthal values.
     std::optional<RosenthalResults> rosenthal;
-    // The report is made (by the ReportMaker given, or else in `reportText`)
-    // and is to be shown after the messages.
+    // The report, every line ended by CR LF, to be shown after the
+    // messages; none when the run failed.
     bool reportMade = false;
     QString reportText;
 };
@@ -80,10 +67,12 @@ std::vector<platform::MsgRequest> failureMessages(int number, const QString& des
 
 // One run: one write transaction (taken before anything is read and ended
 // before the outcome is returned), the aggregate query, the steps, the
-// result columns stored and checked, the report made by `report` while they
-// are stored (without one, into the outcome's text once they are). The
-// studies in `memory`, when given, the memory of the run before. Never
-// raises.
-RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory = nullptr, ReportMaker* report = nullptr);
+// result columns stored and checked, the report's text made while they are
+// stored. What it reads and writes in `memory`, when given, the memory of
+// the run before: the report's text is made in the memory's `report` and
+// taken out of it into the outcome (whoever keeps the memory puts a text's
+// memory back there for the next report). Reports its failures in the
+// outcome's messages.
+RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory = nullptr);
 
 } // namespace metastats

@@ -384,16 +384,6 @@ std::vector<StudyList::Line> RunStudies::listMemory() const
     return lines;
 }
 
-void keepStudyLists(RunValues& values, RunStudyMemory& memory)
-{
-    for (StudyList* list : {&values.StudyListD, &values.StudyListG, &values.StudyListWeightedD,
-                            &values.StudyListWeightedG}) {
-        std::vector<StudyList::Line> lines = list->releaseLines();
-        if (lines.capacity() > 0)
-            memory.lines.push_back(std::move(lines));
-    }
-}
-
 std::optional<double> RunStudies::result(int row, ResultColumn column) const
 {
     return results_[column][static_cast<size_t>(row)];

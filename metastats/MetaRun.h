@@ -191,12 +191,13 @@ enum ResultColumn { ZScoreOfD, ZScoreOfG, WeightOfD, WeightOfG, ResultColumnCoun
 // works in the pages of the run before instead of fresh ones of the system:
 // the studies read, their result columns, the lines of the study lists.
 // Lent to one run at a time: RunStudies takes it and gives it back, the
-// study lists are given back by keepStudyLists.
+// study lists are given back once the report is made.
 struct RunStudyMemory {
     std::shared_ptr<RunStudyTable> table;
     std::vector<std::optional<double>> results[ResultColumnCount];
     std::vector<int> rows;
     std::vector<std::vector<StudyList::Line>> lines;
+    QString report;   // the report's text
 };
 
 // The studies of one run: the study recordset read once, in its order, and
@@ -251,10 +252,6 @@ private:
     QVariant resultValue(int row, int column) const;
     std::vector<std::optional<double>> results_[ResultColumnCount];
 };
-
-// Gives the memory of the run's study lists back to `memory`, once nothing
-// reads them any more (the report is made).
-void keepStudyLists(RunValues& values, RunStudyMemory& memory);
 
 // Fills the 54 summary boxes from the query's one row and copies the two
 // study counts.
