@@ -10,8 +10,6 @@
 
 #include <QDate>
 #include <QLocale>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTime>
 #include <exception>
 #include <future>
@@ -19,33 +17,6 @@
 namespace metastats {
 
 namespace {
-
-// The query could not be run on the study database.
-constexpr int kErrQuery = 3078;
-
-// The one row of the aggregate query over the included studies of the
-// measure (every included study when it is empty).
-QSqlRecord aggregateRow(platform::Connection& connection, const QString& measure)
-{
-    QSqlQuery query(connection.database());
-    query.setForwardOnly(true);
-    const auto failed = [&query] {
-        return platform::RuntimeError(kErrQuery, QStringLiteral("The summary of the studies cannot be read: ") +
-                                                     query.lastError().text());
-    };
-    QStringList matches;
-    if (!measure.isEmpty()) {
-        if (!query.exec(storedMeasuresSql()))
-            throw failed();
-        QStringList stored;
-        while (query.next())
-            stored << query.value(0).toString();
-        matches = matchingMeasures(measure, stored);
-    }
-    if (!query.exec(summarySql(measure, matches)) || !query.next())
-        throw failed();
-    return query.record();
-}
 
 // The one write transaction of a run: taken before anything is read, so
 // that the run computes from what the file holds and nobody writes between
@@ -159,7 +130,7 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory)
         RunTransaction writes(*input.studies);
         // The studies and their aggregates as the file holds them now.
         input.studies->requery();
-        bindSummary(run, aggregateRow(*input.connection, run.measure));
+        bindSummary(run, readSummary(*input.connection, run.measure));
         RunStudies studies(*input.studies, run.measure, memory);
         try {
             runSteps(run, studies);
