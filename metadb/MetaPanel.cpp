@@ -213,30 +213,39 @@ void MetaAnalyse(MetaContext& context)
                 box->setText(it.value());
     if (outcome.rosenthal && context.rosenthal)
         *context.rosenthal = *outcome.rosenthal;
-    for (const platform::MsgRequest& m : outcome.messages)
-        platform::msgBox(m.text, m.buttons, m.icon, m.title, context.window);
-    if (outcome.reportMade && context.txtResults) {
-        QFont font(QStringLiteral("MS Sans Serif"));
-        font.setStyleHint(QFont::SansSerif);
-        font.setPointSize(8);
-        context.txtResults->setFont(font);
-        // The box's document is made in the memory of the box's earlier
-        // reports, written in place where the text is the same. The text
-        // becomes the box memory's own, and the memory of the text it held
-        // before goes back to the run's for the next report.
-        try {
-            if (context.memory) {
-                shell::TextInBackground(context.txtResults, context.memory->report,
-                                        [&text = outcome.reportText](QString& out) { out.swap(text); })
-                    .showIn(context.txtResults);
-                context.memory->studies.report.swap(outcome.reportText);
-            } else {
-                shell::TextInBackground(outcome.reportText).showIn(context.txtResults);
+    // The run's messages, then the report, then what showing it raised.
+    std::vector<platform::MsgRequest> messages = std::move(outcome.messages);
+    const size_t reportAfter = messages.size();
+    bool reportDue = outcome.reportMade && context.txtResults;
+    for (size_t i = 0; i <= messages.size(); ++i) {
+        if (i == reportAfter && reportDue) {
+            reportDue = false;
+            QFont font(QStringLiteral("MS Sans Serif"));
+            font.setStyleHint(QFont::SansSerif);
+            font.setPointSize(8);
+            context.txtResults->setFont(font);
+            // The box's document is made in the memory of the box's earlier
+            // reports, written in place where the text is the same. The
+            // text becomes the box memory's own, and the memory of the text
+            // it held before goes back to the run's for the next report.
+            try {
+                if (context.memory) {
+                    shell::TextInBackground(context.txtResults, context.memory->report,
+                                            [&text = outcome.reportText](QString& out) { out.swap(text); })
+                        .showIn(context.txtResults);
+                    context.memory->studies.report.swap(outcome.reportText);
+                } else {
+                    shell::TextInBackground(outcome.reportText).showIn(context.txtResults);
+                }
+            } catch (const std::exception& e) {
+                for (platform::MsgRequest& m :
+                     metastats::failureMessages(platform::ErrInvalidCall, QString::fromLocal8Bit(e.what())))
+                    messages.push_back(std::move(m));
             }
-        } catch (const std::exception& e) {
-            for (const platform::MsgRequest& m :
-                 metastats::failureMessages(platform::ErrInvalidCall, QString::fromLocal8Bit(e.what())))
-                platform::msgBox(m.text, m.buttons, m.icon, m.title, context.window);
+        }
+        if (i < messages.size()) {
+            const platform::MsgRequest& m = messages[i];
+            platform::msgBox(m.text, m.buttons, m.icon, m.title, context.window);
         }
     }
     if (context.databaseOpen && context.hideProgress)

@@ -8,9 +8,6 @@
 #include "platform/Errors.h"
 #include "platform/Recordset.h"
 
-#include <QDate>
-#include <QLocale>
-#include <QTime>
 #include <exception>
 #include <future>
 
@@ -63,32 +60,6 @@ void runSteps(MetaRun& run, RunStudies& studies)
     CohenQ(run);
     FailSafe(run);
     RosenthalQ(run, studies);
-}
-
-RosenthalResults rosenthalResults(const RosenthalState& r)
-{
-    RosenthalResults out;
-    out.SumRosenthalStudyWeightsByD = r.SumRosenthalStudyWeightsByD;
-    out.SumOfRosenthalStudyWeights = r.SumOfRosenthalStudyWeights;
-    out.MeanRosenthalD = r.MeanRosenthalD;
-    out.RosenthalFormula = r.RosenthalFormula;
-    out.RosenthalN = r.RosenthalN;
-    out.RosenthalP2 = r.RosenthalP2;
-    out.stoppedEarly = r.stoppedEarly;
-    return out;
-}
-
-// What the report reads besides the run: the file, the time of the run and
-// the number of studies read.
-ReportContext reportContext(const RunInput& input)
-{
-    ReportContext rc;
-    rc.path = input.path;
-    const QLocale locale = QLocale::system();
-    rc.date = locale.toString(QDate::currentDate(), QLocale::ShortFormat);
-    rc.time = locale.toString(QTime::currentTime(), QStringLiteral("HH:mm:ss"));
-    rc.recordCount = input.studies->recordCount();
-    return rc;
 }
 
 } // namespace
@@ -146,7 +117,7 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory)
         }
         // A report that cannot be made fails the run only once the results
         // are stored.
-        report = std::async(std::launch::async, [&text, &run, rc = reportContext(input)] {
+        report = std::async(std::launch::async, [&text, &run, rc = reportContextNow(input.path, input.studies->recordCount())] {
             text.resize(0);   // its memory stays
             appendReportText(text, run, rc);
         });
@@ -165,7 +136,14 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory)
                                          QStringLiteral("The results could not be written to the study database: ") +
                                              e.description());
         }
-        outcome.rosenthal = rosenthalResults(run.rosenthal);
+        RosenthalResults& r = outcome.rosenthal.emplace();
+        r.SumRosenthalStudyWeightsByD = run.rosenthal.SumRosenthalStudyWeightsByD;
+        r.SumOfRosenthalStudyWeights = run.rosenthal.SumOfRosenthalStudyWeights;
+        r.MeanRosenthalD = run.rosenthal.MeanRosenthalD;
+        r.RosenthalFormula = run.rosenthal.RosenthalFormula;
+        r.RosenthalN = run.rosenthal.RosenthalN;
+        r.RosenthalP2 = run.rosenthal.RosenthalP2;
+        r.stoppedEarly = run.rosenthal.stoppedEarly;
         reportWritten();
         outcome.reportText.swap(text);
         outcome.reportMade = true;

@@ -3,6 +3,10 @@
 #include "metastats/MetaRun.h"
 #include "platform/Numbers.h"
 
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
 namespace metastats {
 
 namespace {
@@ -12,6 +16,17 @@ const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
 using platform::numText;
+
+ReportContext reportContextNow(const QString& path, int recordCount)
+{
+    ReportContext rc;
+    rc.path = path;
+    const QLocale locale = QLocale::system();
+    rc.date = locale.toString(QDate::currentDate(), QLocale::ShortFormat);
+    rc.time = locale.toString(QTime::currentTime(), QStringLiteral("HH:mm:ss"));
+    rc.recordCount = recordCount;
+    return rc;
+}
 
 QString reportText(const MetaRun& run, const ReportContext& context)
 {

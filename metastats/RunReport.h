@@ -14,6 +14,9 @@ struct ReportContext {
     QString time;
     int recordCount = 0;
 };
+// What the report reads of a run made now on the file at `path` with
+// `recordCount` studies: the date and time in the system's short forms.
+ReportContext reportContextNow(const QString& path, int recordCount);
 // The report, every line ended by CR LF.
 QString reportText(const MetaRun& run, const ReportContext& context);
 // The same, appended to `out`.

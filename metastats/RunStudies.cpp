@@ -1,6 +1,5 @@
 #include "metastats/RunStudies.h"
 
-#include "metastats/SummaryQuery.h"
 #include "platform/Errors.h"
 #include "platform/Recordset.h"
 
@@ -24,6 +23,23 @@ const QString colN2 = QStringLiteral("N 2");
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 } // namespace
+
+bool sameMeasure(const QString& stored, const QString& measure)
+{
+    return stored.compare(measure, Qt::CaseInsensitive) == 0;
+}
+
+const QStringList& sampleSizeColumns()
+{
+    static const QStringList columns = {QStringLiteral("N 1"), QStringLiteral("N 2"), QStringLiteral("Total N")};
+    return columns;
+}
+
+platform::NumberKind numberKindOf(const QString& column)
+{
+    return sampleSizeColumns().contains(column, Qt::CaseInsensitive) ? platform::NumberKind::SampleSize
+                                                                     : platform::NumberKind::Any;
+}
 
 RunStudies::RunStudies(platform::Recordset& studies, const QString& measure, RunStudyMemory* memory)
     : studies_(studies), memory_(memory)

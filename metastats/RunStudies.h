@@ -3,8 +3,10 @@
 // columns the steps write, stored into the file in one go; and the memory
 // of them a window keeps from one run to the next.
 #include "metastats/StudyList.h"
+#include "platform/Recordset.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -16,6 +18,17 @@ class Recordset;
 
 namespace metastats {
 
+// The columns of `data` that hold sample sizes: N 1, N 2 and Total N. A
+// negative one counts as missing wherever a run reads it, and none is stored.
+const QStringList& sampleSizeColumns();
+// How a number column of `data` is read (platform::storedNumber): as a
+// sample size for those columns, otherwise as any number.
+platform::NumberKind numberKindOf(const QString& column);
+
+// Whether a stored `Measure Used` is the measure typed: the same text without
+// regard to letter case, every letter folded as Unicode folds it. The summary
+// query and every step of a run compare this way.
+bool sameMeasure(const QString& stored, const QString& measure);
 // The four result columns of `data` that the steps write.
 enum ResultColumn { ZScoreOfD, ZScoreOfG, WeightOfD, WeightOfG, ResultColumnCount };
 

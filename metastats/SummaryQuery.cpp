@@ -15,11 +15,6 @@ constexpr int kErrQuery = 3078;
 
 } // namespace
 
-bool sameMeasure(const QString& stored, const QString& measure)
-{
-    return stored.compare(measure, Qt::CaseInsensitive) == 0;
-}
-
 QStringList matchingMeasures(const QString& measure, const QStringList& stored)
 {
     QStringList matches;
@@ -30,18 +25,6 @@ QStringList matchingMeasures(const QString& measure, const QStringList& stored)
 }
 
 bool SummaryColumn::isCount() const { return qstrcmp(aggregate, "COUNT") == 0; }
-
-const QStringList& sampleSizeColumns()
-{
-    static const QStringList columns = {QStringLiteral("N 1"), QStringLiteral("N 2"), QStringLiteral("Total N")};
-    return columns;
-}
-
-platform::NumberKind numberKindOf(const QString& column)
-{
-    return sampleSizeColumns().contains(column, Qt::CaseInsensitive) ? platform::NumberKind::SampleSize
-                                                                     : platform::NumberKind::Any;
-}
 
 const std::vector<SummaryColumn>& summaryColumns()
 {

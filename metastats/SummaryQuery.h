@@ -2,6 +2,7 @@
 // The run's SQL: the aggregate query over the included studies of a measure,
 // its columns and the summary boxes that show them, how a measure typed
 // matches the stored ones, and the columns read as sample sizes.
+#include "metastats/RunStudies.h"
 #include "platform/Recordset.h"
 
 #include <QSqlRecord>
@@ -26,17 +27,6 @@ struct SummaryColumn {
 // The 54 columns in the order of the query's select list.
 const std::vector<SummaryColumn>& summaryColumns();
 
-// The columns of `data` that hold sample sizes: N 1, N 2 and Total N. A
-// negative one counts as missing wherever a run reads it, and none is stored.
-const QStringList& sampleSizeColumns();
-// How a number column of `data` is read (platform::storedNumber): as a
-// sample size for those columns, otherwise as any number.
-platform::NumberKind numberKindOf(const QString& column);
-
-// Whether a stored `Measure Used` is the measure typed: the same text without
-// regard to letter case, every letter folded as Unicode folds it. The summary
-// query and every step of a run compare this way.
-bool sameMeasure(const QString& stored, const QString& measure);
 // The stored spellings (distinct values of `Measure Used`) that match the
 // measure, in the order given.
 QStringList matchingMeasures(const QString& measure, const QStringList& stored);
