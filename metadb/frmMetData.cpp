@@ -769,6 +769,7 @@ frmMetData* showMetData()
     return w.data();
 }
 
+// For the tests (testkit/MetaDbWindows.h): the window while it is loaded.
 frmMetData* metDataWindow() { return instance().data(); }
 
 } // namespace metadb

@@ -138,7 +138,5 @@ private:
 // Shows the program's one study database window modeless and without owner;
 // a window that is open comes forward as it is, otherwise a new one loads.
 frmMetData* showMetData();
-// The window while it is loaded, otherwise nullptr.
-frmMetData* metDataWindow();
 
 } // namespace metadb

@@ -5,6 +5,7 @@
 #include "metadb/frmMetData.h"
 #include "platform/AppInfo.h"
 #include "platform/Settings.h"
+#include "testkit/MetaDbWindows.h"
 #include "testkit/QtTestKit.h"
 
 #include <QAction>
