@@ -1,7 +1,7 @@
 #pragma once
 // The run's SQL: the aggregate query over the included studies of a measure,
-// its columns and the summary boxes that show them, how a measure typed
-// matches the stored ones, and the columns read as sample sizes.
+// its columns and the summary boxes that show them, and how a measure typed
+// matches the stored spellings.
 #include "metastats/RunStudies.h"
 #include "platform/Recordset.h"
 
