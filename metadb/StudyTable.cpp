@@ -131,7 +131,6 @@ void buildInto(const QString& file)
 
 } // namespace
 
-const StudyColumn* studyColumns() { return Columns; }
 
 QStringList studyYesNoColumns()
 {

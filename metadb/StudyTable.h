@@ -15,8 +15,6 @@ struct StudyColumn {
     int size;   // characters of a text column, 0 otherwise
 };
 
-// The columns of `data` in their physical order.
-const StudyColumn* studyColumns();
 constexpr int StudyColumnCount = 36;
 
 // The yes/no columns of `data` (Include, Xtra5, Xtra6): read by

@@ -3,15 +3,18 @@
 #include "frame/CommandLine.h"
 #include "frame/DataFileLine.h"
 #include "frame/MenuDecoration.h"
+#include "metadb/DatabaseFileCommands.h"
 #include "metadb/PrintPanel.h"
+#include "metadb/StudyRecordCommands.h"
 #include "metadb/StudyGridModel.h"
 #include "metadb/StudyTable.h"
 #include "metadb/Trace.h"
 #include "metadb/frmExport.h"
 #include "metadb/frmProgress.h"
 #include "metastats/MetaRun.h"
+#include "metastats/frmFailSafe.h"
+#include "metastats/frmHeterogeneity.h"
 #include "platform/AppInfo.h"
-#include "platform/DatabaseCopy.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -28,7 +31,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,18 +49,10 @@ namespace {
 
 constexpr int px(int twips) { return twips / shell::Resize::TwipsPerPixel; }
 
-const char* const CaptionOpen = "Effect Size Database Editor. ";
 const char* const DesignCaption = "Sorvend";
-const char* const DatabaseFilter = "Database files (*.met)";
 const char* const ResultsPlaceholder = "Meta-analysis reports will appear here.\n";
 
 QString msgNeedDatabase() { return QStringLiteral("You need to open a database before performing this function."); }
-QString msgWrongFile()
-{
-    return QStringLiteral("Are you sure you're opening the right file? Something went very wrong and resulted in the "
-                          "following error:\r\n");
-}
-
 // What the window keeps from one showing to the next: the path it last
 // tried to open and the Rosenthal results of the last analysis.
 struct LastingState {
@@ -77,84 +71,6 @@ QPointer<frmMetData>& instance()
     return window;
 }
 
-// The study import: box of the Tarvoss main window -> column of `data`.
-struct ImportPair {
-    const char* box;
-    const char* column;
-};
-const ImportPair ImportMap[24] = {
-    {"TxtID", "Study Name"},
-    {"TxtYear", "Year of Study"},
-    {"TxtDevice", "Measure Used"},
-    {"TxtAssess", "Assessment Details"},
-    {"txtStudySample", "Study Sample"},
-    {"txtT1Sample", "Experimental / Group 1 Sample"},
-    {"txtMean1", "Experimental / Group 1 Mean"},
-    {"txtSD1", "SD 1"},
-    {"TxtN1", "N 1"},
-    {"txtT2Sample", "Control / Group 2 Sample"},
-    {"txtMean2", "Control / Group 2 Mean"},
-    {"txtSD2", "SD 2"},
-    {"TxtN2", "N 2"},
-    {"TxtTotalN", "Total N"},
-    {"TxtMeanDiff", "Mean Difference"},
-    {"txtZStat", "Z Statistic"},
-    {"TxtUsedSD", "Used SD"},
-    {"TxtTarvoss", "Cohen's D"},
-    {"TxtESNeg95", "Cohen -95"},
-    {"TxtESPlus95", "Cohen +95"},
-    {"txtHedgesG", "Hedges' G"},
-    {"TxtHedgesS1", "Hedges' SD"},
-    {"TxtHedgesGNeg95", "Hedges' -95"},
-    {"TxtHedgesGPlus95", "Hedges' +95"},
-};
-
-// The displayed text of a box of the Tarvoss main window ("" without one).
-QString mainWindowText(const char* box)
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() != QLatin1String("frmMain"))
-            continue;
-        if (auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(box)))
-            return e->text();
-    }
-    return {};
-}
-
-// Writes the main window's study into the current record (a box that is
-// empty leaves its column as it is).
-void importStudy(platform::Recordset& rs)
-{
-    for (const ImportPair& p : ImportMap) {
-        const QString text = mainWindowText(p.box);
-        if (!text.isEmpty())
-            rs.setValue(QString::fromLatin1(p.column), text);
-    }
-}
-
-// Runs a change of the current record; when it fails the change is dropped.
-template <class F>
-void changeRecord(platform::Recordset& rs, F change)
-{
-    try {
-        change();
-    } catch (...) {
-        try {
-            rs.cancelUpdate();
-        } catch (...) {
-            // The change's own error goes on to the command's message; one
-            // in dropping the change must not take its place.
-            qCWarning(traceMetadb) << "dropping a failed change:" << platform::currentErrorText();
-        }
-        throw;
-    }
-}
-
-platform::RuntimeError closedError()
-{
-    return platform::RuntimeError(platform::ErrDbClosed,
-                                  QStringLiteral("Operation is not allowed when the object is closed."));
-}
 
 // The window's menu pictures.
 const frame::ImageList& menuImages()
@@ -212,7 +128,9 @@ const MenuTitle MenuTitles[] = {{"Menu1", "&File"}, {"Menu2", "&Data"}, {"Menu3"
 
 // ------------------------------------------------------------------ building
 
-frmMetData::frmMetData(QWidget* parent) : QMainWindow(parent)
+frmMetData::frmMetData(QWidget* parent)
+    : QMainWindow(parent), records_(std::make_unique<StudyRecordCommands>(*this)),
+      files_(std::make_unique<DatabaseFileCommands>(*this))
 {
     setObjectName(QStringLiteral("frmMetData"));
     setWindowTitle(QString::fromLatin1(DesignCaption));
@@ -331,7 +249,7 @@ void frmMetData::buildControls()
     picMeta = new QWidget(client);
     picMeta->setObjectName(QStringLiteral("picMeta"));
     picMeta->setGeometry(0, px(1860 + 2835), px(13125), px(5745));
-    metastats::buildMetaPanel(picMeta);
+    buildMetaPanel(picMeta);
     const struct {
         const char* name;
         void (frmMetData::*handler)();
@@ -558,7 +476,7 @@ void frmMetData::Form_Load()
         txtstrPath->setText(path);
         try {
             openStudies(path);
-            setWindowTitle(QString::fromLatin1(CaptionOpen) + path);
+            setWindowTitle(DatabaseFileCommands::windowCaption(path));
             cmdRenameFileAs->setEnabled(true);
             ShowRecordCount();
             unloadProgress();
@@ -567,7 +485,7 @@ void frmMetData::Form_Load()
             releaseStudies();
             hideGrid();
             unloadProgress();
-            platform::msgBox(msgWrongFile() + e.description(), platform::MsgButtons::OK, platform::MsgIcon::None, {},
+            platform::msgBox(DatabaseFileCommands::wrongFileText() + e.description(), platform::MsgButtons::OK, platform::MsgIcon::None, {},
                              this);
             return;   // the dialog's folder stays unset
         }
@@ -686,320 +604,26 @@ void frmMetData::cmdClose_Click() { close(); }
 
 // ------------------------------------------------------------------ opening
 
-void frmMetData::BrowseOpenDatabase()
-{
-    const QString chosen = platform::getOpenFileName(this, QString(), dialogFolder_,
-                                                     QString::fromLatin1(DatabaseFilter));
-    if (chosen.isEmpty())
-        return;   // cancelled: nothing more
-    showProgress(this);
-    lasting().strPath = chosen;
-    try {
-        commitPendingEdit();
-        openStudies(chosen);
-        SetGridColumnWidths();
-        grdDataGrid->show();
-        cmdRenameFileAs->setEnabled(true);
-        ShowRecordCount();
-        unloadProgress();
-    } catch (const platform::RuntimeError& e) {
-        unloadProgress();
-        // Nothing of the file that failed, nor of the one before, stays in use.
-        releaseStudies();
-        hideGrid();
-        platform::msgBox(msgWrongFile() + e.description(), platform::MsgButtons::OK, platform::MsgIcon::None, {},
-                         this);
-    }
-}
+// ------------------------------------------------------------------ database files and records
 
-void frmMetData::cmdOpenDB_Click()
-{
-    BrowseOpenDatabase();
-    setWindowTitle(QString::fromLatin1(CaptionOpen) + lasting().strPath);
-    picMeta->hide();
-    txtResults->show();
-    picPrint->hide();
-    txtstrPath->setText(lasting().strPath);
-}
+void frmMetData::cmdOpenDB_Click() { files_->open(); }
+void frmMetData::cmdNewDB_Click() { files_->create(); }
+void frmMetData::cmdRenameFileAs_Click() { files_->copyAs(); }
+void frmMetData::cmdAddDataAsNew_Click() { records_->addMainStudyAsNew(); }
+void frmMetData::cmdAdd_Click() { records_->overwriteWithMainStudy(); }
+void frmMetData::cmdNew_Click() { records_->addEmpty(); }
+void frmMetData::cmdDelete_Click() { records_->deleteCurrent(); }
+void frmMetData::cmdSave_Click() { records_->save(); }
+void frmMetData::grdDataGrid_HeadClick(int column) { records_->sortByColumn(column); }
 
-// ------------------------------------------------------------------ new and copy
-
-QString frmMetData::askNewDatabaseName()
-{
-    return platform::getSaveFileName(this, QString(), dialogFolder_, QString::fromLatin1(DatabaseFilter),
-                                     QStringLiteral("met"), false);
-}
-
-void frmMetData::showFileExists()
-{
-    platform::msgBox(QStringLiteral("File exists - you cannot overwrite these files.\r\n\r\n"
-                                    "If you want to delete the original database file please do so manually, using "
-                                    "Windows Explorer.\r\n\r\n"
-                                    "Please try to create the database again, this time selecting a different name."),
-                     platform::MsgButtons::OK, platform::MsgIcon::None, QStringLiteral("File Already Exists"), this);
-}
-
-bool frmMetData::runSteps(const std::vector<std::function<void()>>& steps)
-{
-    for (const auto& step : steps) {
-        for (;;) {
-            int number = 0;
-            QString description;
-            try {
-                step();
-                break;
-            } catch (const platform::RuntimeError& e) {
-                number = e.number();
-                description = e.description();
-            } catch (const std::exception& e) {
-                number = platform::ErrInvalidCall;
-                description = QString::fromLocal8Bit(e.what());
-            }
-            closeConnectionQuietly();
-            unloadProgress();
-            const platform::MsgResult answer = platform::msgBox(
-                QStringLiteral("    Error No. %1 \r\n%2").arg(number).arg(description),
-                platform::MsgButtons::AbortRetryIgnore, platform::MsgIcon::Critical, QStringLiteral("Code Gen Error"),
-                this);
-            if (answer == platform::MsgResult::Abort) {
-                // The study connection is closed now: the window shows no
-                // database rather than one it can no longer write to.
-                if (!connection_ || !connection_->isOpen()) {
-                    releaseStudies();
-                    hideGrid();
-                }
-                return false;
-            }
-            if (answer != platform::MsgResult::Retry)
-                break;   // Ignore: on with the next step
-        }
-    }
-    return true;
-}
-
-void frmMetData::cmdNewDB_Click()
-{
-    const QString path = askNewDatabaseName();
-    if (path.isEmpty())
-        return;
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        showFileExists();
-        return;
-    }
-    auto studies = [this]() -> platform::Recordset& {
-        if (!recordset_)
-            throw closedError();
-        return *recordset_;
-    };
-    runSteps({
-        [path] { lasting().strPath = path; },
-        [path] { createStudyDatabase(path); },
-        [this, path] {
-            commitPendingEdit();
-            openStudies(path);
-        },
-        [this, studies] {
-            platform::Recordset& rs = studies();
-            rs.moveLast();
-            rs.addNew();
-            changeRecord(rs, [&rs] {
-                rs.setValue(QStringLiteral("Year of Study"), QStringLiteral("New Record   - "));
-                rs.setValue(QStringLiteral("Measure Used"), QStringLiteral("Overwrite This Row"));
-                rs.setValue(QStringLiteral("Include"), QStringLiteral("-1"));
-                rs.update();
-            });
-            refreshGrid();
-        },
-        [this] { SetGridColumnWidths(); },
-        [this, path] { setWindowTitle(QString::fromLatin1(CaptionOpen) + path); },
-        [this] { ShowRecordCount(); },
-        [this] { showDatabaseLayout(); },
-    });
-}
-
-void frmMetData::cmdRenameFileAs_Click()
-{
-    const QString path = askNewDatabaseName();
-    if (path.isEmpty())
-        return;
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        showFileExists();
-        return;
-    }
-    const QString source = txtstrPath->text();
-    runSteps({
-        [this] { showProgress(this); },
-        [this] {
-            // What the user typed into the grid belongs to the database
-            // that is copied.
-            commitPendingEdit();
-            if (!connection_ || !connection_->isOpen())
-                throw closedError();
-            connection_->close();
-        },
-        [source, path] {
-            if (source.isEmpty() || !QFileInfo(source).isFile())
-                throw platform::errFileNotFound();
-            // The copy is the database as last committed (a journal a stopped
-            // program left is rolled back first), written under a temporary
-            // name and renamed; it never replaces a file.
-            platform::backupDatabase(source, path, qint64(1) << 30, false);
-        },
-        [this, path] { openStudies(path); },
-        [this, path] {
-            setWindowTitle(QString::fromLatin1(CaptionOpen) + path);
-            lasting().strPath = path;
-            txtstrPath->setText(path);
-        },
-        [this] { ShowRecordCount(); },
-        [this] { showDatabaseLayout(); },
-        [this] { SetGridColumnWidths(); },
-        [] { unloadProgress(); },
-    });
-}
-
-// ------------------------------------------------------------------ records
-
-bool frmMetData::authorsGiven(const QString& refusal)
-{
-    if (!mainWindowText("TxtID").isEmpty())
-        return true;
-    platform::msgBox(refusal, platform::MsgButtons::OK, platform::MsgIcon::Information,
-                     QStringLiteral("No Data To Enter"), this);
-    ShowRecordCount();
-    return false;
-}
-
-void frmMetData::cmdAddDataAsNew_Click()
-{
-    if (!requireDatabase())
-        return;
-    withStudies([&](platform::Recordset& rs) {
-        if (!authorsGiven(QStringLiteral("You must at least enter 'Authors' into the Tarvoss before adding a study "
-                                         "to the database as a new record.")))
-            return;
-        rs.moveLast();
-        rs.addNew();
-        changeRecord(rs, [&rs] {
-            importStudy(rs);
-            rs.setValue(QStringLiteral("Include"), QStringLiteral("-1"));
-            rs.update();
-        });
-        refreshGrid();
-        ShowRecordCount();
-    });
-}
-
-void frmMetData::cmdAdd_Click()
-{
-    if (!requireDatabase())
-        return;
-    withStudies([&](platform::Recordset& rs) {
-        const QVariant name = rs.value(QStringLiteral("Study Name"));
-        if (!name.isNull() && !name.toString().isEmpty()) {
-            const auto answer = platform::msgBox(
-                QStringLiteral("You are about to overwrite a record, are you sure you wish to do this?"),
-                platform::MsgButtons::YesNo, platform::MsgIcon::None, QStringLiteral("Overwriting Record"), this);
-            if (answer != platform::MsgResult::Yes) {
-                platform::msgBox(QStringLiteral("In that case, you probably need to create a new record first."),
-                                 platform::MsgButtons::OK, platform::MsgIcon::Information,
-                                 QStringLiteral("Not Overwriting"), this);
-                ShowRecordCount();
-                return;
-            }
-        }
-        if (!authorsGiven(QStringLiteral("You must at least enter 'Authors' into the Tarvoss before adding a study "
-                                         "to the database.")))
-            return;
-        changeRecord(rs, [&rs] {
-            importStudy(rs);
-            rs.update();
-        });
-        refreshGrid();
-        changeRecord(rs, [&rs] {
-            rs.setValue(QStringLiteral("Include"), QStringLiteral("-1"));
-            rs.update();
-        });
-        refreshGrid();
-        ShowRecordCount();
-    });
-}
-
-void frmMetData::cmdNew_Click()
-{
-    if (!requireDatabase())
-        return;
-    withStudies([&](platform::Recordset& rs) {
-        rs.moveLast();
-        rs.addNew();
-        changeRecord(rs, [&rs] {
-            rs.setValue(QStringLiteral("Year of Study"), QStringLiteral("New Record"));
-            rs.setValue(QStringLiteral("Study Sample"), QStringLiteral("     ---"));
-            rs.setValue(QStringLiteral("Measure Used"), QStringLiteral("Overwrite This Row"));
-            rs.setValue(QStringLiteral("Include"), QStringLiteral("-1"));
-            rs.update();
-        });
-        refreshGrid();
-        ShowRecordCount();
-    });
-}
-
-void frmMetData::cmdDelete_Click()
-{
-    if (!requireDatabase())
-        return;
-    withStudies([&](platform::Recordset& rs) {
-        if (rs.recordCount() >= 2) {
-            rs.deleteCurrent();
-            if (rs.eof())
-                rs.moveLast();
-            refreshGrid();
-            ShowRecordCount();
-        } else {
-            platform::msgBox(QStringLiteral("Deleting this record would leave the database empty - which would "
-                                            "terminate the programme.\r"
-                                            "Please either replace this record or add others before deleting it."),
-                             platform::MsgButtons::OK, platform::MsgIcon::None, {}, this);
-            ShowRecordCount();
-        }
-    });
-}
-
-void frmMetData::cmdSave_Click()
-{
-    if (!requireDatabase())
-        return;
-    withStudies([this](platform::Recordset& rs) {
-        rs.moveFirst();
-        rs.update();
-        refreshGrid();
-    });
-}
-
-void frmMetData::grdDataGrid_HeadClick(int column)
-{
-    withStudies([&](platform::Recordset& rs) {
-        grdDataGrid->commitEditor();
-        if (!grdDataGrid->studyModel()->commitEdit())
-            return;
-        const QString field = rs.fieldName(column);
-        if (field.compare(sortField_, Qt::CaseInsensitive) == 0 &&
-            sortOrder_.compare(QLatin1String(" ASC"), Qt::CaseInsensitive) == 0)
-            sortOrder_ = QStringLiteral(" DESC");
-        else
-            sortOrder_ = QStringLiteral(" ASC");
-        sortField_ = field;
-        rs.sortBy(field, sortOrder_ == QLatin1String(" DESC"));
-        refreshGrid();
-    });
-}
+void frmMetData::setLastPath(const QString& path) { lasting().strPath = path; }
 
 // ------------------------------------------------------------------ meta-analysis
 
 void frmMetData::MetaAnalyse()
 {
     picMeta->show();
-    metastats::MetaContext context;
+    MetaContext context;
     context.window = this;
     context.connection = connection_;
     context.studies = recordset_.get();
@@ -1012,7 +636,7 @@ void frmMetData::MetaAnalyse()
     context.hideProgress = [] { unloadProgress(); };
     context.memory = runMemory_.get();
     try {
-        metastats::MetaAnalyse(context);
+        metadb::MetaAnalyse(context);
     } catch (const std::exception& e) {
         reportError(QString::fromLocal8Bit(e.what()));
     }
@@ -1147,6 +771,7 @@ frmMetData* showMetData()
     return w.data();
 }
 
+// For the tests (testkit/MetaDbWindows.h): the window while it is loaded.
 frmMetData* metDataWindow() { return instance().data(); }
 
 } // namespace metadb

@@ -2,7 +2,7 @@
 // The study database window of Tarvoss: creating, opening and copying a
 // study database, the editable study grid, importing the main window's
 // study, and the meta-analysis with its report.
-#include "metastats/MetaAnalysis.h"
+#include "metadb/MetaPanel.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -24,8 +24,10 @@ class Recordset;
 
 namespace metadb {
 
+class DatabaseFileCommands;
 class PrintPanel;
 class StudyGrid;
+class StudyRecordCommands;
 
 class frmMetData : public QMainWindow {
     Q_OBJECT
@@ -75,6 +77,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The commands work on the window's studies, grid and panels.
+    friend class DatabaseFileCommands;
+    friend class StudyRecordCommands;
+
     void buildControls();
     void buildMenus();
     QPushButton* addButton(const char* name, const char* caption, int left, int top, int width, int height,
@@ -97,29 +103,19 @@ private:
     // The grid shows the recordset's rows again, on its current record.
     void refreshGrid();
     bool requireDatabase();
-    void BrowseOpenDatabase();
-    // The save dialog of the create and copy commands; "" when cancelled.
-    QString askNewDatabaseName();
-    void showFileExists();
-    // Runs the steps one after the other; a failure shows the Code Gen Error
-    // box (Abort ends, Retry runs the failed step again, Ignore goes on).
-    // False when the user chose Abort.
-    bool runSteps(const std::vector<std::function<void()>>& steps);
     void commitAndAnalyse();
     void MetaAnalyse();
     void reportError(const QString& description);
     // Runs a command on the open studies; a run-time error ends it with its
     // description in a message. True when it ran to its end.
     bool withStudies(const std::function<void(platform::Recordset&)>& command);
-    // An import needs at least the study's authors in the main window;
-    // without them `refusal` is shown and the command ends.
-    bool authorsGiven(const QString& refusal);
     void tick();
+    // The path of the database last opened or tried, kept for the window's
+    // next showing.
+    static void setLastPath(const QString& path);
 
     std::shared_ptr<platform::Connection> connection_;
     std::unique_ptr<platform::Recordset> recordset_;
-    QString sortField_;
-    QString sortOrder_;
     QString dialogFolder_;
 
     QWidget* picButtons = nullptr;
@@ -134,13 +130,13 @@ private:
     QTimer* clock_ = nullptr;
     PrintPanel* printPanel_ = nullptr;
     // What each meta-analysis run works in, kept for the next.
-    std::unique_ptr<metastats::RunMemory> runMemory_ = std::make_unique<metastats::RunMemory>();
+    std::unique_ptr<StudyRecordCommands> records_;
+    std::unique_ptr<DatabaseFileCommands> files_;
+    std::unique_ptr<RunMemory> runMemory_ = std::make_unique<RunMemory>();
 };
 
 // Shows the program's one study database window modeless and without owner;
 // a window that is open comes forward as it is, otherwise a new one loads.
 frmMetData* showMetData();
-// The window while it is loaded, otherwise nullptr.
-frmMetData* metDataWindow();
 
 } // namespace metadb

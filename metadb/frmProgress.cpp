@@ -74,6 +74,8 @@ void unloadProgress()
     delete p;
 }
 
+// For the tests (testkit/MetaDbWindows.h): the busy window while it is
+// loaded.
 frmProgress* progressWindow() { return slot().data(); }
 
 } // namespace metadb

@@ -21,7 +21,5 @@ private:
 void showProgress(QWidget* owner = nullptr);
 // Unloads the busy window; nothing when it is not loaded.
 void unloadProgress();
-// The busy window while it is loaded, otherwise nullptr.
-frmProgress* progressWindow();
 
 } // namespace metadb

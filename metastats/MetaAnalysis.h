@@ -1,17 +1,18 @@
 #pragma once
-// The meta-analysis of an open study database: the summary panel of the
-// database window, the run that fills it and writes the report, and the
-// fail-safe and heterogeneity windows that show its results.
+// One meta-analysis run over an open study database, free of widgets: it
+// takes what it reads (the connection, the studies, the measure) and gives
+// back what there is to show (the summary boxes' texts, the messages in
+// their order, the Rosenthal results, the report). Whoever runs it shows
+// them: the study database window in its summary panel and report box.
 #include "metastats/MetaRun.h"
-#include "shell/TextInBackground.h"
+#include "platform/Dialogs.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
-
-class QWidget;
-class QPlainTextEdit;
+#include <optional>
+#include <vector>
 
 namespace platform {
 class Connection;
@@ -34,44 +35,44 @@ struct RosenthalResults {
     bool stoppedEarly = false;
 };
 
-// The memory of the runs of one window, kept by the window while it is
-// open, so that a run works in the pages of the run before instead of fresh
-// ones of the system: the studies read and their results, the study lists,
-// the report's text and document. Lent to one run at a time.
-struct RunMemory {
-    RunStudyMemory studies;
-    shell::BoxTextMemory report;
-};
-
-// What a run works on: all of it belongs to the database window.
-struct MetaContext {
-    QWidget* window = nullptr;                        // the database window (owner of boxes shown)
+// What a run reads.
+struct RunInput {
     std::shared_ptr<platform::Connection> connection; // the open study database
-    platform::Recordset* studies = nullptr;           // the grid's recordset over `data`
-    QString path;                                     // the open file's path, for the report
-    bool databaseOpen = false;                        // the window's open-database test
-    QWidget* picMeta = nullptr;                       // the summary panel, filled by buildMetaPanel
-    QPlainTextEdit* txtResults = nullptr;             // the report box
-    RosenthalResults* rosenthal = nullptr;            // the window's Rosenthal results
-    std::function<void()> showProgress;               // the busy window, shown ...
-    std::function<void()> hideProgress;               // ... and unloaded
-    RunMemory* memory = nullptr;                      // the window's, or none
+    platform::Recordset* studies = nullptr;           // the recordset over `data` (the grid's)
+    QString measure;                                  // the measure typed, "" for none
+    QString path;                                     // the database file's path, for the report
 };
 
-// Creates the children of the summary panel: every summary box (objectNames
-// as the window names them), the measure box `txtMeasure`, its instruction
-// label and the buttons `cmdRecalculate`, `cmdFailSafe`, `cmdHeterogeneity`
-// (the window connects the buttons).
-void buildMetaPanel(QWidget* picMeta);
+// What a run has to show, in the order it is shown.
+struct RunOutcome {
+    // The summary boxes' texts by box name: every box the run wrote, none
+    // when the file did not take the results (the boxes show what they
+    // showed before).
+    QHash<QString, QString> boxes;
+    // The messages of the steps, then the failure that ended the run; shown
+    // once the run's write transaction has ended (their parent left to the
+    // one who shows them).
+    std::vector<platform::MsgRequest> messages;
+    // The file holds the results: their Rosenthal values.
+    std::optional<RosenthalResults> rosenthal;
+    // The report, every line ended by CR LF, to be shown after the
+    // messages; none when the run failed.
+    bool reportMade = false;
+    QString reportText;
+};
 
-// One run over the open database. Reports its own failures and always
-// returns normally.
-void MetaAnalyse(MetaContext& context);
+// The messages of a run that an error ended: what happened, then the
+// error's number and text ("Code Gen Error").
+std::vector<platform::MsgRequest> failureMessages(int number, const QString& description);
 
-// The fail-safe window, modal, owned by the database window; it reads the
-// summary boxes of the window's panel when it loads.
-void showFailSafe(QWidget* metData);
-// The heterogeneity window, modal, owned by the database window.
-void showHeterogeneity(QWidget* metData, const RosenthalResults& results);
+// One run: one write transaction (taken before anything is read and ended
+// before the outcome is returned), the aggregate query, the steps, the
+// result columns stored and checked, the report's text made while they are
+// stored. What it reads and writes in `memory`, when given, the memory of
+// the run before: the report's text is made in the memory's `report` and
+// taken out of it into the outcome (whoever keeps the memory puts a text's
+// memory back there for the next report). Reports its failures in the
+// outcome's messages.
+RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory = nullptr);
 
 } // namespace metastats

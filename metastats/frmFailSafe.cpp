@@ -1,7 +1,6 @@
 #include "metastats/frmFailSafe.h"
 
 #include "frame/KeyFilters.h"
-#include "metastats/MetaAnalysis.h"
 #include "metastats/ResultPictures.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowLife.h"

@@ -32,4 +32,8 @@ private:
     void setVerdict(const char* name, FailSafeVerdict verdict);
 };
 
+// The fail-safe window, modal, owned by the database window; it reads the
+// summary boxes of the window's panel when it loads.
+void showFailSafe(QWidget* metData);
+
 } // namespace metastats

@@ -20,4 +20,7 @@ private:
     RosenthalResults results_;
 };
 
+// The heterogeneity window, modal, owned by the database window.
+void showHeterogeneity(QWidget* metData, const RosenthalResults& results);
+
 } // namespace metastats

@@ -1,4 +1,6 @@
 #include "platform/FileTypeKeys.h"
+#include "platform/KeyFile.h"
+#include "platform/MimeGlobs.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,9 +9,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringTokenizer>
 #include <QTemporaryFile>
-#include <QXmlStreamReader>
 
 namespace platform::filetypes {
 
@@ -34,192 +34,6 @@ QStringList envDirs(const char* name, const QStringList& fallback)
             out << QDir::cleanPath(d);
     return out.isEmpty() ? fallback : out;
 }
-
-// ---- Desktop-entry value escaping ----------------------------------------
-
-QString escapeValue(const QString& s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c == QLatin1Char('\\'))
-            out += QLatin1String("\\\\");
-        else if (c == QLatin1Char('\n'))
-            out += QLatin1String("\\n");
-        else if (c == QLatin1Char('\t'))
-            out += QLatin1String("\\t");
-        else if (c == QLatin1Char('\r'))
-            out += QLatin1String("\\r");
-        else if (c == QLatin1Char(' ') && i == 0)
-            out += QLatin1String("\\s");
-        else
-            out += c;
-    }
-    return out;
-}
-
-QString unescapeValue(const QString& s)
-{
-    QString out;
-    out.reserve(s.size());
-    for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s.at(i);
-        if (c != QLatin1Char('\\') || i + 1 == s.size()) {
-            out += c;
-            continue;
-        }
-        const QChar n = s.at(++i);
-        switch (n.unicode()) {
-        case 's': out += QLatin1Char(' '); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        case '\\': out += QLatin1Char('\\'); break;
-        default: out += QLatin1Char('\\'); out += n; break;
-        }
-    }
-    return out;
-}
-
-// A list value ("a;b;"), "\;" kept inside an item.
-QStringList splitList(const QString& raw)
-{
-    QStringList out;
-    QString cur;
-    for (int i = 0; i < raw.size(); ++i) {
-        const QChar c = raw.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < raw.size() && raw.at(i + 1) == QLatin1Char(';')) {
-            cur += QLatin1Char(';');
-            ++i;
-        } else if (c == QLatin1Char(';')) {
-            if (!cur.trimmed().isEmpty())
-                out << cur.trimmed();
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.trimmed().isEmpty())
-        out << cur.trimmed();
-    return out;
-}
-
-// ---- Key files (desktop entries, mimeapps.list) -------------------------
-// Kept as lines so that whatever else a file holds survives our edits.
-class KeyFile {
-public:
-    bool load(const QString& path)
-    {
-        lines_.clear();
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        const QString text = QString::fromUtf8(f.readAll());
-        lines_ = text.split(QLatin1Char('\n'));
-        if (!lines_.isEmpty() && lines_.last().isEmpty())
-            lines_.removeLast();
-        for (QString& l : lines_)
-            if (l.endsWith(QLatin1Char('\r')))
-                l.chop(1);
-        return true;
-    }
-
-    bool save(const QString& path) const
-    {
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-            return false;
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return false;
-        QByteArray bytes;
-        for (const QString& l : lines_)
-            bytes += l.toUtf8() + '\n';
-        if (f.write(bytes) != bytes.size()) {
-            f.cancelWriting();
-            return false;
-        }
-        return f.commit();
-    }
-
-    bool hasGroup(const QString& group) const { return groupStart(group) >= 0; }
-
-    // The raw (still escaped) value, or a null string when the key is absent.
-    QString raw(const QString& group, const QString& key) const
-    {
-        const int i = keyLine(group, key);
-        if (i < 0)
-            return {};
-        const QString& l = lines_.at(i);
-        QString v = l.mid(l.indexOf(QLatin1Char('=')) + 1);
-        while (v.startsWith(QLatin1Char(' ')) || v.startsWith(QLatin1Char('\t')))
-            v.remove(0, 1);
-        return v.isNull() ? QString(QLatin1String("")) : v;
-    }
-
-    void setRaw(const QString& group, const QString& key, const QString& value)
-    {
-        const QString line = key + QLatin1Char('=') + value;
-        const int i = keyLine(group, key);
-        if (i >= 0) {
-            lines_[i] = line;
-            return;
-        }
-        int start = groupStart(group);
-        if (start < 0) {
-            if (!lines_.isEmpty() && !lines_.last().trimmed().isEmpty())
-                lines_ << QString();
-            lines_ << QLatin1Char('[') + group + QLatin1Char(']') << line;
-            return;
-        }
-        int end = groupEnd(start);
-        while (end > start + 1 && lines_.at(end - 1).trimmed().isEmpty())
-            --end;
-        lines_.insert(end, line);
-    }
-
-    bool remove(const QString& group, const QString& key)
-    {
-        const int i = keyLine(group, key);
-        if (i < 0)
-            return false;
-        lines_.removeAt(i);
-        return true;
-    }
-
-private:
-    int groupStart(const QString& group) const
-    {
-        const QString header = QLatin1Char('[') + group + QLatin1Char(']');
-        for (int i = 0; i < lines_.size(); ++i)
-            if (lines_.at(i).trimmed() == header)
-                return i;
-        return -1;
-    }
-    int groupEnd(int start) const
-    {
-        int i = start + 1;
-        while (i < lines_.size() && !lines_.at(i).trimmed().startsWith(QLatin1Char('[')))
-            ++i;
-        return i;
-    }
-    int keyLine(const QString& group, const QString& key) const
-    {
-        const int start = groupStart(group);
-        if (start < 0)
-            return -1;
-        const int end = groupEnd(start);
-        for (int i = start + 1; i < end; ++i) {
-            const QString& l = lines_.at(i);
-            const int eq = l.indexOf(QLatin1Char('='));
-            if (eq > 0 && l.left(eq).trimmed() == key && !l.trimmed().startsWith(QLatin1Char('#')))
-                return i;
-        }
-        return -1;
-    }
-
-    QStringList lines_;
-};
 
 QString entryFileName(const QString& className) { return className + QLatin1String(".desktop"); }
 
@@ -294,82 +108,6 @@ QString findDesktopEntryFile(const QString& desktopId)
     return {};
 }
 
-// ---- MIME globs ----------------------------------------------------------
-
-struct Glob {
-    int weight = 50;
-    QString type;
-    QString pattern;
-    bool caseSensitive = false;
-};
-
-// The compiled globs file, "weight:type:pattern[:flags]" a line. Read as a
-// whole and cut up in place: the system's file has over a thousand lines and
-// is read each time a program starts.
-QList<Glob> readGlobs2(const QString& path)
-{
-    QList<Glob> out;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    const QString text = QString::fromUtf8(f.readAll());
-    for (QStringView line : QStringTokenizer(text, u'\n')) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        QStringView parts[4];
-        int count = 0;
-        for (QStringView part : QStringTokenizer(line, u':')) {
-            if (count < 4)
-                parts[count] = part;
-            ++count;
-        }
-        if (count < 3)
-            continue;
-        Glob g;
-        g.weight = parts[0].toInt();
-        g.type = parts[1].toString();
-        g.pattern = parts[2].toString();
-        if (count > 3)
-            for (QStringView flag : QStringTokenizer(parts[3], u','))
-                if (flag == u"cs")
-                    g.caseSensitive = true;
-        out << g;
-    }
-    return out;
-}
-
-QList<Glob> readPackages(const QString& packagesDir)
-{
-    QList<Glob> out;
-    const QDir dir(packagesDir);
-    for (const QString& name : dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        QXmlStreamReader xml(&f);
-        QString type;
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (xml.name() == QLatin1String("mime-type")) {
-                type = xml.attributes().value(QLatin1String("type")).toString();
-            } else if (xml.name() == QLatin1String("glob") && !type.isEmpty()) {
-                Glob g;
-                g.type = type;
-                g.pattern = xml.attributes().value(QLatin1String("pattern")).toString();
-                const auto w = xml.attributes().value(QLatin1String("weight"));
-                if (!w.isEmpty())
-                    g.weight = w.toInt();
-                g.caseSensitive = xml.attributes().value(QLatin1String("case-sensitive")) == QLatin1String("true");
-                if (!g.pattern.isEmpty())
-                    out << g;
-            }
-        }
-    }
-    return out;
-}
-
 // The cache tool runs on its own after a change, so the compiled globs of
 // the user's own folder, where this program writes its packages, may still
 // describe them as they were, or be written late by a run that read them
@@ -380,29 +118,6 @@ bool compiledGlobsToBeRead(const QString& folder, const QString& globs2, const Q
     if (!QFileInfo(globs2).isFile())
         return false;
     return folder != dataHome() || !QFileInfo(packagesDir).isDir();
-}
-
-
-bool globMatches(const Glob& g, const QString& fileName)
-{
-    const Qt::CaseSensitivity cs = g.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    auto wild = [](QStringView t) {
-        for (QChar c : t)
-            if (c == u'*' || c == u'?' || c == u'[')
-                return true;
-        return false;
-    };
-    const QStringView rest = QStringView(g.pattern).mid(1);
-    if (g.pattern.startsWith(QLatin1Char('*')) && !wild(rest))
-        return fileName.size() > rest.size() - 1 && fileName.endsWith(rest, cs);
-    if (!wild(g.pattern))
-        return fileName.compare(g.pattern, cs) == 0;
-    QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
-        g.pattern, QRegularExpression::UnanchoredWildcardConversion));
-    re.setPattern(QLatin1String("\\A(?:") + re.pattern() + QLatin1String(")\\z"));
-    if (!g.caseSensitive)
-        re.setPatternOptions(QRegularExpression::CaseInsensitiveOption);
-    return re.match(fileName).hasMatch();
 }
 
 // Starts the desktop's cache tool on the folder and does not wait for it:
@@ -488,14 +203,6 @@ QString classOpenCommand(const QString& className)
     return args.join(QLatin1Char(' '));
 }
 
-QStringList classMimeTypes(const QString& className)
-{
-    KeyFile kf;
-    if (!loadEntry(className, kf, false))
-        return {};
-    return splitList(kf.raw(kEntryGroup, QStringLiteral("MimeType")));
-}
-
 bool deleteClassIcon(const QString& className) { return removeEntryValue(className, QStringLiteral("Icon")); }
 
 bool deleteClassOpenCommand(const QString& className)
@@ -562,23 +269,6 @@ bool setExtensionClass(const QString& extension, const QString& className)
         }
     }
     return ok;
-}
-
-QString extensionClass(const QString& extension)
-{
-    const QString type = mimeTypeForExtension(extension);
-    if (type.isEmpty())
-        return {};
-    KeyFile kf;
-    if (!kf.load(mimeAppsListPath()))
-        return {};
-    const QStringList ids = splitList(kf.raw(kDefaultsGroup, type));
-    if (ids.isEmpty())
-        return {};
-    QString id = ids.first();
-    if (id.endsWith(QLatin1String(".desktop")))
-        id.chop(8);
-    return id;
 }
 
 bool deleteExtension(const QString& extension)

@@ -45,7 +45,6 @@ QString classDescription(const QString& className);
 // the remaining arguments ("/opt/Tarvoss 5/Tarvoss5 %f"); "" when the class
 // or its command is missing.
 QString classOpenCommand(const QString& className);
-QStringList classMimeTypes(const QString& className);
 bool deleteClassIcon(const QString& className);
 bool deleteClassOpenCommand(const QString& className);
 // Deletes the class's entry; fails while it still holds an open command or
@@ -57,9 +56,6 @@ bool deleteClass(const QString& className);
 // makes the class the type's default application and lists the type in the
 // class's entry (created when missing).
 bool setExtensionClass(const QString& extension, const QString& className);
-// The class that the extension's type names as its default application in
-// $XDG_CONFIG_HOME/mimeapps.list, "" when none.
-QString extensionClass(const QString& extension);
 // Removes the extension's MIME package and its default application.
 bool deleteExtension(const QString& extension);
 

@@ -45,17 +45,9 @@ void Recordset::requery()
     const qint64 current = onRecord ? rows_[size_t(pos_)].rowid : -1;
     const int oldPos = pos_;
     readRows(connection_, sql_, table_, keyField_, true);
-    if (sortField_ >= 0 && sortField_ < int(fields_.size())) {
-        // Ties in the order of the query, wherever the records stand now.
-        const int i = sortField_;
-        const bool descending = sortDescending_;
-        std::stable_sort(rows_.begin(), rows_.end(), [i, descending, type = fields_[size_t(i)].type](const Row& a, const Row& b) {
-            const int c = compareValues(fromStore(type, a.stored[i]), fromStore(type, b.stored[i]));
-            if (c != 0)
-                return descending ? c > 0 : c < 0;
-            return a.queryPos < b.queryPos;
-        });
-    }
+    // Ties in the order of the query, wherever the records stand now.
+    if (sortField_ >= 0 && sortField_ < int(fields_.size()))
+        sortRows(true);
     pos_ = rows_.empty() ? 0 : std::clamp(oldPos, 0, int(rows_.size()) - 1);
     if (onRecord && !table_.isEmpty())
         for (int r = 0; r < int(rows_.size()); ++r)
@@ -493,12 +485,22 @@ void Recordset::sortBy(const QString& field, bool descending)
     commitIfPending();
     sortField_ = i;
     sortDescending_ = descending;
-    std::stable_sort(rows_.begin(), rows_.end(), [i, descending, type = fields_[size_t(i)].type](const Row& a, const Row& b) {
-        const int c = compareValues(fromStore(type, a.stored[i]), fromStore(type, b.stored[i]));
-        return descending ? c > 0 : c < 0;
-    });
+    sortRows(false);
     pos_ = 0;
     notify();
+}
+
+void Recordset::sortRows(bool tiesInQueryOrder)
+{
+    const int i = sortField_;
+    const bool descending = sortDescending_;
+    std::stable_sort(rows_.begin(), rows_.end(),
+                     [i, descending, tiesInQueryOrder, type = fields_[size_t(i)].type](const Row& a, const Row& b) {
+                         const int c = compareValues(fromStore(type, a.stored[i]), fromStore(type, b.stored[i]));
+                         if (c != 0)
+                             return descending ? c > 0 : c < 0;
+                         return tiesInQueryOrder && a.queryPos < b.queryPos;
+                     });
 }
 
 void Recordset::setChangeListener(std::function<void()> listener)

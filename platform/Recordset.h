@@ -317,6 +317,9 @@ private:
     // The record holds these values of the fields, as written.
     static void keepStored(Row& r, const std::vector<int>& fields, const QVariant* values);
     void notify();
+    // Orders the rows by the sort field, as sortBy says; ties in the order
+    // of the query, or else in their present order.
+    void sortRows(bool tiesInQueryOrder);
 
     std::shared_ptr<Connection> connection_;
     QString table_;

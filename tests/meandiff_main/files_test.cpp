@@ -6,6 +6,7 @@
 #include "platform/AppInfo.h"
 #include "platform/Settings.h"
 #include "platform/TestAccess.h"
+#include "testkit/MetaDbWindows.h"
 #include "testkit/QtTestKit.h"
 
 #include <QAction>

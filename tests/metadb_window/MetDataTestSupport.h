@@ -6,6 +6,7 @@
 #include "metadb/StudyGridModel.h"
 #include "platform/AppInfo.h"
 #include "platform/Recordset.h"
+#include "testkit/MetaDbWindows.h"
 #include "testkit/QtTestKit.h"
 
 #include <QFile>

@@ -3,7 +3,8 @@
 // meta-analysis run works on: the connection, the grid's recordset over
 // `data`, the summary panel, the report box and the Rosenthal results.
 #include "metadb/StudyTable.h"
-#include "metastats/MetaAnalysis.h"
+#include "metadb/MetaPanel.h"
+#include "metastats/frmFailSafe.h"
 #include "platform/Numbers.h"
 #include "platform/Recordset.h"
 #include "testkit/QtTestKit.h"
@@ -35,7 +36,7 @@ public:
         picMeta->setObjectName(QStringLiteral("picMeta"));
         picMeta->setGeometry(0, 0, 875, 383);
         picMeta->hide();
-        metastats::buildMetaPanel(picMeta);
+        metadb::buildMetaPanel(picMeta);
         txtResults = new QPlainTextEdit(&window);
         txtResults->setObjectName(QStringLiteral("txtResults"));
         txtResults->setPlainText(QStringLiteral("Meta-analysis reports will appear here.\n"));
@@ -83,7 +84,7 @@ public:
             studies.moveFirst();
             studies.update();
         }
-        metastats::MetaAnalyse(context);
+        metadb::MetaAnalyse(context);
     }
 
     QLineEdit* box(const QString& name) { return testkit::find<QLineEdit>(picMeta, name); }
@@ -128,7 +129,7 @@ public:
     QWidget* picMeta = nullptr;
     QPlainTextEdit* txtResults = nullptr;
     metastats::RosenthalResults rosenthal;
-    metastats::MetaContext context;
+    metadb::MetaContext context;
     int progressShown = 0;
     bool progressVisible = false;
 };

@@ -1,6 +1,6 @@
 // The summary panel: every box a run writes, the measure box, the three
 // commands, and a layout whose controls fit the panel without overlapping.
-#include "metastats/MetaAnalysis.h"
+#include "metadb/MetaPanel.h"
 #include "metastats/MetaRun.h"
 #include "testkit/QtTestKit.h"
 
@@ -12,7 +12,7 @@ TEST(MetaPanel, HoldsEveryBoxAndCommand)
 {
     QWidget picMeta;
     picMeta.resize(13125 / 15, 5745 / 15);
-    metastats::buildMetaPanel(&picMeta);
+    metadb::buildMetaPanel(&picMeta);
 
     QStringList names;
     for (const auto& c : metastats::summaryColumns())

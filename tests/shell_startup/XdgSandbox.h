@@ -1,4 +1,5 @@
 #pragma once
+#include "FileTypeReads.h"
 #include "platform/FileTypeKeys.h"
 #include "testkit/QtTestKit.h"
 // A private desktop for one test: XDG data and config folders, a temporary

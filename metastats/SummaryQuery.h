@@ -1,0 +1,48 @@
+#pragma once
+// The run's SQL: the aggregate query over the included studies of a measure,
+// its columns and the summary boxes that show them, and how a measure typed
+// matches the stored spellings.
+#include "metastats/RunStudies.h"
+#include "platform/Recordset.h"
+
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace platform {
+class Connection;
+}
+
+namespace metastats {
+
+// One column of the aggregate query and the summary box that shows it.
+struct SummaryColumn {
+    const char* expr;      // result column, "Expr1" .. "Expr54"
+    const char* aggregate; // AVG, MIN, MAX, SUM or COUNT
+    const char* field;     // column of `data`
+    const char* box;       // objectName of the box
+    bool isCount() const;
+};
+// The 54 columns in the order of the query's select list.
+const std::vector<SummaryColumn>& summaryColumns();
+
+// The stored spellings (distinct values of `Measure Used`) that match the
+// measure, in the order given.
+QStringList matchingMeasures(const QString& measure, const QStringList& stored);
+// The query that lists the distinct stored spellings of `Measure Used`.
+QString storedMeasuresSql();
+
+// The aggregate query over the included studies (any non-zero `Include`),
+// each column aggregated as a run reads it (platform::storedNumberSql),
+// restricted when `measure` is not empty to the studies whose `Measure Used`
+// is one of `storedMatches` (matchingMeasures of the measure), each written
+// as one literal with its single quotes doubled; with no match none qualifies.
+QString summarySql(const QString& measure, const QStringList& storedMatches);
+
+// The one row of the aggregate query over the included studies of the
+// measure (every included study when it is empty), on `connection`. Raises
+// error 3078 when the query cannot be run.
+QSqlRecord readSummary(platform::Connection& connection, const QString& measure);
+
+} // namespace metastats
