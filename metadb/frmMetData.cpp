@@ -21,6 +21,7 @@
 #include "platform/Recordset.h"
 #include "platform/TempFolder.h"
 #include "platform/WindowLife.h"
+#include "shell/ErrorLead.h"
 #include "shell/ControlColours.h"
 #include "shell/Resize.h"
 #include "shell/ScreenFit.h"
@@ -728,10 +729,9 @@ void frmMetData::MakeNotepad()
         // The file is written whole or not at all: no file was made.
         platform::msgBox(
             QStringLiteral("The report could not be saved as %1, and no file was created. You may have to use "
-                           "'copy and paste'.\r\n"
-                           "Something went very wrong and resulted in the following error:\r\n")
-                    .arg(QDir::toNativeSeparators(file)) +
-                e.description(),
+                           "'copy and paste'.\r\n")
+                        .arg(QDir::toNativeSeparators(file)) +
+                    QLatin1String(shell::ErrorLead) + QStringLiteral("\r\n") + e.description(),
             platform::MsgButtons::OK, platform::MsgIcon::None, {}, this);
         return;
     }

@@ -1,5 +1,5 @@
 #include "metastats/Trace.h"
 
 namespace metastats {
-Q_LOGGING_CATEGORY(traceMetastats, "suite.metastats")
+Q_LOGGING_CATEGORY(traceMetastats, "suite.metastats", QtWarningMsg)
 } // namespace metastats

@@ -3,6 +3,8 @@
 #include "calculators/Trace.h"
 #include "frame/Trace.h"
 #include "meandiff/Trace.h"
+#include "metadb/Trace.h"
+#include "metastats/Trace.h"
 #include "outcometable/Trace.h"
 #include "personchange/Trace.h"
 #include "platform/Trace.h"
@@ -28,6 +30,8 @@ TEST(Trace, EachLibraryTracesWarningsByDefault)
         {"suite.personchange", morvane::tracePersonchange()},
         {"suite.outcometable", quellin::traceOutcometable()},
         {"suite.meandiff", meandiff::traceMeandiff()},
+        {"suite.metadb", metadb::traceMetadb()},
+        {"suite.metastats", metastats::traceMetastats()},
     };
     for (const auto& l : libraries) {
         SCOPED_TRACE(l.name);
