@@ -405,7 +405,9 @@ void frmMain::buildUpperArea(QWidget* central)
     auto* frame = new QGroupBox(QStringLiteral("Step 3. Click \"OK\" (All answers given to 5 decimal places)"),
                                 central);
     frame->setObjectName(QStringLiteral("FraClever"));
-    frame->setGeometry(4, 214, 810, 52);
+    // The frame starts where the status line ends: its caption stays clear of
+    // the status line's second row of text at every size.
+    frame->setGeometry(4, 218, 810, 48);
     setColour(frame, QPalette::WindowText, DarkBlue);
     const QPoint origin = frame->pos();
     auto inFrame = [&](int l, int t, int w, int h) { return tw(l, t, w, h).translated(-origin); };

@@ -48,7 +48,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QImage>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -450,6 +452,125 @@ TEST_F(Layout, ResultWindowsAreWholeAfterARunOverAStudyDatabase)
         EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n  "
                                       << faults.join(QStringLiteral("\n  ")).toStdString();
     }
+    w->close();
+    testkit::settle();
+}
+
+namespace {
+
+// Whether a pixel shows ink of the colour: its own channel stands out from
+// both others by more than a quarter of the full range.
+enum class Hue { Red, Blue };
+bool ink(QRgb p, Hue hue)
+{
+    const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+    return hue == Hue::Red ? r - qMax(g, b) > 64 : b - qMax(r, g) > 64;
+}
+
+// The first or last row (device pixels, from the picture's top) holding ink
+// of the colour within a rectangle of the picture; -1 when there is none.
+int inkRow(const QImage& img, const QRect& part, Hue hue, bool last)
+{
+    const QRect r = part & img.rect();
+    for (int i = 0; i < r.height(); ++i) {
+        const int y = last ? r.bottom() - i : r.top() + i;
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (ink(img.pixel(x, y), hue))
+                return y;
+    }
+    return -1;
+}
+
+// What is wrong between Morvane's red status note and the dark-blue caption
+// of the command buttons' frame below it, in a picture of the window: the
+// caption's top ink not at least one clear device pixel below the note's
+// lowest ink. Empty when nothing is.
+QString noteOverCaptionFault(QWidget* window)
+{
+    testkit::settle();
+    QWidget* area = client(window);
+    QWidget* note = testkit::find<QWidget>(area, QStringLiteral("txtClinStatus"));
+    QWidget* frame = testkit::find<QWidget>(area, QStringLiteral("FraClever"));
+    QWidget* button = testkit::find<QWidget>(frame, QStringLiteral("CmdClever"));
+    const QPixmap grab = area->grab();
+    const QImage img = grab.toImage();
+    const double px = grab.devicePixelRatio();
+    const auto device = [px](const QRect& r) {
+        return QRect(QPoint(qFloor(r.left() * px), qFloor(r.top() * px)),
+                     QPoint(qCeil((r.right() + 1) * px) - 1, qCeil((r.bottom() + 1) * px) - 1));
+    };
+    const int red = inkRow(img, device(note->geometry()), Hue::Red, true);
+    // The caption lies between the frame's top and its buttons.
+    const int blue = inkRow(img, device(QRect(frame->pos(), QSize(frame->width(), button->y()))), Hue::Blue, false);
+    const QString where = QStringLiteral("window %1x%2, note's bottom %3, frame's top %4, lowest red row %5, "
+                                         "highest blue row %6")
+                              .arg(area->width())
+                              .arg(area->height())
+                              .arg(note->geometry().bottom() + 1)
+                              .arg(frame->y())
+                              .arg(red)
+                              .arg(blue);
+    if (red < 0 || blue < 0)
+        return QStringLiteral("no red note or no dark-blue caption (%1)").arg(where);
+    if (blue - red - 1 < 1)
+        return QStringLiteral("%1 clear device px (%2)").arg(blue - red - 1).arg(where);
+    return {};
+}
+
+} // namespace
+
+// Morvane's status note, in red on two lines, over the command buttons'
+// frame: a clear row between the note's ink and the frame's caption at the
+// designed size, at every size the window is dragged to and on the short
+// screens it is fitted to.
+TEST_F(Layout, MorvaneNoteKeepsClearOfTheFrameCaption)
+{
+    platform::setAppInfo({QStringLiteral("Morvane"), QStringLiteral("Morvane5"), 5, 0, 0});
+    testkit::MsgBoxScript msgs;
+    shell::Resize::ForgetRecords();
+    std::unique_ptr<QWidget> w(new morvane::frmMain);
+    w->show();
+    testkit::settle();
+    const struct {
+        const char* box;
+        const char* value;
+    } inputs[] = {{"TxtReliabilityAnswer", "0.84"}, {"TxtAnswerSD", "7.5"}, {"TxtClinMean", "30"},
+                  {"TxtClinSD", "6"},               {"TxtNormMean", "10"},  {"TxtNormSD", "5"}};
+    for (const auto& in : inputs)
+        testkit::find<QLineEdit>(w.get(), QString::fromLatin1(in.box))->setText(QString::fromLatin1(in.value));
+    testkit::click(testkit::find(w.get(), QStringLiteral("CmdClever")));
+    testkit::settle();
+    ASSERT_EQ(testkit::find<QPlainTextEdit>(w.get(), QStringLiteral("txtClinStatus"))->toPlainText().count(u'\n'), 1);
+
+    const QSize designed = client(w.get())->size();
+    const QSize chrome = w->size() - designed;
+    QStringList faults;
+    const auto look = [&](const QString& how) {
+        if (const QString fault = noteOverCaptionFault(w.get()); !fault.isEmpty())
+            faults << how + QStringLiteral(": ") + fault;
+    };
+    look(QStringLiteral("designed"));
+    for (int percent = 70; percent <= 130; ++percent) {
+        w->resize(QSize(qRound(designed.width() * percent / 100.0), qRound(designed.height() * percent / 100.0)) +
+                  chrome);
+        look(QStringLiteral("dragged to %1 %").arg(percent));
+    }
+    w->resize(designed + chrome);
+    shell::Resize::ResizeFormControls(w.get());
+    const double scale =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1;
+    for (const int width : {1024, 1366}) {
+        const QRect screen(0, 0, static_cast<int>(width / scale), static_cast<int>((768 - 40) / scale));
+        platform::setScreenAreaHandler([screen](const QWidget*) { return screen; });
+        shell::fitToScreen(w.get());
+        look(QStringLiteral("fitted to %1x768").arg(width));
+        platform::setScreenAreaHandler({});
+        w->resize(designed + chrome);
+        shell::Resize::ResizeFormControls(w.get());
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.size() << " faults:\n  "
+                                  << faults.join(QStringLiteral("\n  ")).toStdString();
+    testkit::MsgBoxScript closing({platform::MsgResult::No});
     w->close();
     testkit::settle();
 }
