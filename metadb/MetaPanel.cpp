@@ -226,14 +226,20 @@ void MetaAnalyse(MetaContext& context)
             context.txtResults->setFont(font);
             // The box's document is made in the memory of the box's earlier
             // reports, written in place where the text is the same. The
-            // text becomes the box memory's own, and the memory of the text
-            // it held before goes back to the run's for the next report.
+            // text is lent to the box memory for the making, and its memory
+            // goes back to the run's for the next report, so that one
+            // report's memory serves every press.
             try {
                 if (context.memory) {
+                    QString* lent = nullptr;
                     shell::TextInBackground(context.txtResults, context.memory->report,
-                                            [&text = outcome.reportText](QString& out) { out.swap(text); })
+                                            [&text = outcome.reportText, &lent](QString& out) {
+                                                out.swap(text);
+                                                lent = &out;
+                                            })
                         .showIn(context.txtResults);
-                    context.memory->studies.report.swap(outcome.reportText);
+                    if (lent)
+                        context.memory->studies.report.swap(*lent);
                 } else {
                     shell::TextInBackground(outcome.reportText).showIn(context.txtResults);
                 }
