@@ -348,6 +348,11 @@ void fitWhenFramed(QWidget* window)
         }
         if (!isFramed(w))
             return;
+        // A window manager busy framing the window may have let a resize
+        // asked for go, or answered it with an earlier size: fitted again.
+        const QVariant fitted = w->property(kFitSize);
+        if (fitted.isValid() && fitted.toSize() != w->size())
+            w->setProperty(kFittedFrame, QVariant());
         fitAnyWindow(w);
         if (++watched >= kWatchFramed)
             timer->deleteLater();

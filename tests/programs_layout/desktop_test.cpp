@@ -653,6 +653,14 @@ TEST_F(Desktop, ANarrowedWindowScrollsToItsRightEdge)
         QWidget* content = shell::Resize::ClientArea(w);
         auto* scroll = w->findChild<QScrollArea*>(QString::fromLatin1(shell::Resize::ScrollAreaName));
         if (scroll) {
+            // With a scroll bar a person can move, each way the content is
+            // larger than the view.
+            if (content->width() > scroll->viewport()->width()) {
+                EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible()) << "no scroll bar to the right edge";
+            }
+            if (content->height() > scroll->viewport()->height()) {
+                EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << "no scroll bar to the bottom";
+            }
             scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             testkit::settle(50);
