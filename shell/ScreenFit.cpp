@@ -185,7 +185,8 @@ void scrollLaidOutContent(QWidget* window)
 }
 
 // On a screen scaled by a fraction the window system rounds each side of a
-// window to whole pixels of the screen: the one pixel of room kept for that.
+// window, and its place, to whole pixels of the screen: the one pixel of
+// room kept for that at each edge of the area.
 int roundingOf(const QWidget* window)
 {
     const qreal ratio = window->devicePixelRatioF();
@@ -249,7 +250,7 @@ void fitLaidOutWindow(QWidget* window)
     if (area.isEmpty())
         return;
     const int rounding = roundingOf(window);
-    const QSize room = area.size() - windowFrameSize(window) - QSize(rounding, rounding);
+    const QSize room = area.size() - windowFrameSize(window) - 2 * QSize(rounding, rounding);
     const QSize before = window->size();
     const bool over = before.width() > room.width() || before.height() > room.height();
     auto* box = qobject_cast<QMessageBox*>(window);
@@ -274,7 +275,7 @@ void fitLaidOutWindow(QWidget* window)
     const QPoint centred = window->frameGeometry().topLeft() +
                            QPoint((before.width() - window->width()) / 2, (before.height() - window->height()) / 2);
     const QRect outer(centred, window->size() + frame);
-    const QPoint at = placedFrame(outer, area.adjusted(0, 0, -rounding, -rounding));
+    const QPoint at = placedFrame(outer, area.adjusted(rounding, rounding, -rounding, -rounding));
     if (at != window->frameGeometry().topLeft() || window->size() != before)
         placeFrameAt(window, at);
 }
@@ -424,7 +425,7 @@ void fitToScreen(QWidget* window)
     const QSize designed = window->property(kDesignedInner).toSize();
     const QSize around = window->property(kDesignedAround).toSize();
     const int rounding = roundingOf(window);
-    const QSize room = area.size() - frame - QSize(rounding, rounding);
+    const QSize room = area.size() - frame - 2 * QSize(rounding, rounding);
 
     // Shrunk when it does not fit; fitted again, from its design, when it
     // was scaled with a frame other than the one it has now.
@@ -432,7 +433,7 @@ void fitToScreen(QWidget* window)
     const bool refit = window->property(kFitted).toBool() && window->property(kFittedFrame).toSize() != frame;
     bool resized = false;
     if ((doesNotFit || refit) && !designed.isEmpty()) {
-        const QSize scaled = fittedSize(designed, around + frame + QSize(rounding, rounding), area);
+        const QSize scaled = fittedSize(designed, around + frame + 2 * QSize(rounding, rounding), area);
         // Where the content scrolls one way, its scroll bar takes room the
         // other way.
         const int bar = std::max(window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window),
@@ -484,7 +485,7 @@ void fitToScreen(QWidget* window)
     // is the one asked for its frame; a resize asks the window system for
     // the window's inner place, so the frame's is asked for again.
     const QRect outer(window->frameGeometry().topLeft(), window->size() + frame);
-    const QPoint at = placedFrame(outer, area.adjusted(0, 0, -rounding, -rounding));
+    const QPoint at = placedFrame(outer, area.adjusted(rounding, rounding, -rounding, -rounding));
     if (at != outer.topLeft() || resized)
         placeFrameAt(window, at);
 }
