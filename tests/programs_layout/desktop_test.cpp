@@ -545,45 +545,49 @@ TEST_F(Desktop, DatabaseWindowsAreWholeOnTheScreen)
 // person meets them.
 TEST_F(Desktop, ProgramsStartAndTheirButtonsOpenWholeWindows)
 {
-    const struct Press {
+    struct Press {
         const char* button;
         QStringList opens;
-    } tarvossPresses[] = {
-        {"cmdSD", {QStringLiteral("frmSDEstimate")}},
-        {"CmdProbabilities", {QStringLiteral("frmTdata")}},
-        {"cmdChi", {QStringLiteral("frmChiSq")}},
-        {"cmdESInteract", {QStringLiteral("QMessageBox"), QStringLiteral("frmESInteract")}},
-        {"cmd2Corr", {QStringLiteral("QMessageBox")}},
     };
-    {
-        const shell::ProgramShellRegistration program(programs::tarvossShell());
-        QPointer<QWidget> main = startProgram(programs::tarvossShell(), [] { return new tarvoss::frmMain; }, "Tarvoss");
+    const struct Program {
+        platform::AppInfo info;
+        shell::ProgramShell (*table)();
+        std::function<QWidget*()> loadMain;
+        std::vector<Press> presses;
+    } programList[] = {
+        {{QStringLiteral("Tarvoss"), QStringLiteral("Tarvoss5"), 5, 0, 0},
+         programs::tarvossShell,
+         [] { return new tarvoss::frmMain; },
+         {
+             {"cmdSD", {QStringLiteral("frmSDEstimate")}},
+             {"CmdProbabilities", {QStringLiteral("frmTdata")}},
+             {"cmdChi", {QStringLiteral("frmChiSq")}},
+             {"cmdESInteract", {QStringLiteral("QMessageBox"), QStringLiteral("frmESInteract")}},
+             {"cmd2Corr", {QStringLiteral("QMessageBox")}},
+         }},
+        {{QStringLiteral("Quellin"), QStringLiteral("Quellin5"), 5, 0, 0},
+         programs::quellinShell,
+         [] { return new quellin::frmMain; },
+         {{"cmdChiTable", {QStringLiteral("frmChiTable")}}}},
+        {{QStringLiteral("Morvane"), QStringLiteral("Morvane5"), 5, 0, 0},
+         programs::morvaneShell,
+         [] { return new morvane::frmMain; },
+         {}},
+    };
+    for (const Program& program : programList) {
+        const std::string name = program.info.title.toStdString();
+        SCOPED_TRACE(name);
+        platform::setAppInfo(program.info);
+        const shell::ProgramShell table = program.table();
+        const shell::ProgramShellRegistration registration(table);
+        QPointer<QWidget> main = startProgram(table, program.loadMain, name.c_str());
         ASSERT_TRUE(main);
-        for (const Press& p : tarvossPresses) {
+        for (const Press& p : program.presses) {
             SCOPED_TRACE(p.button);
             auto* b = testkit::find<QPushButton>(main, QString::fromLatin1(p.button));
             ASSERT_TRUE(b);
             EXPECT_EQ(expectOpenedOnTheScreen([b] { b->click(); }), p.opens);
         }
-        testkit::MsgBoxScript closing({platform::MsgResult::No});
-        delete main.data();
-    }
-    {
-        platform::setAppInfo({QStringLiteral("Quellin"), QStringLiteral("Quellin5"), 5, 0, 0});
-        const shell::ProgramShellRegistration program(programs::quellinShell());
-        QPointer<QWidget> main = startProgram(programs::quellinShell(), [] { return new quellin::frmMain; }, "Quellin");
-        ASSERT_TRUE(main);
-        auto* b = testkit::find<QPushButton>(main, QStringLiteral("cmdChiTable"));
-        ASSERT_TRUE(b);
-        EXPECT_EQ(expectOpenedOnTheScreen([b] { b->click(); }), QStringList{QStringLiteral("frmChiTable")});
-        testkit::MsgBoxScript closing({platform::MsgResult::No});
-        delete main.data();
-    }
-    {
-        platform::setAppInfo({QStringLiteral("Morvane"), QStringLiteral("Morvane5"), 5, 0, 0});
-        const shell::ProgramShellRegistration program(programs::morvaneShell());
-        QPointer<QWidget> main = startProgram(programs::morvaneShell(), [] { return new morvane::frmMain; }, "Morvane");
-        ASSERT_TRUE(main);
         testkit::MsgBoxScript closing({platform::MsgResult::No});
         delete main.data();
     }
