@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -371,7 +372,7 @@ TEST_F(ScreenFit, ANarrowedWindowScrollsBothWays)
 // Message boxes and Qt's own dialogs open inside the area with every button
 // whole in view (scrolled to where the content scrolls): a long message box
 // that would wrap its text at a narrow width into a box taller than the
-// area, and the file dialog, larger than a small screen.
+// area, and the file and print dialogs, larger than a small screen.
 TEST_F(ScreenFit, MessageBoxesAndDialogsFitTheArea)
 {
     QString longText;
@@ -391,6 +392,11 @@ TEST_F(ScreenFit, MessageBoxesAndDialogsFitTheArea)
          [&] { platform::msgBox(longerText, platform::MsgButtons::OK, platform::MsgIcon::Critical); }},
         {"file dialog", QRect(0, 0, 400, 300),
          [] { platform::getOpenFileName(nullptr, QStringLiteral("Open"), QString(), QStringLiteral("All (*)")); }},
+        {"print dialog", QRect(0, 0, 400, 300),
+         [] {
+             QPrinter printer;
+             platform::execPrintDialog(printer);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
