@@ -107,8 +107,10 @@ if [ "$PANEL" -gt 0 ]; then
     echo "xdesktop: no panel program at $TOOL (build the target desktop_panel)" >&2
     exit 2
   fi
-  if ! "$TOOL" "$PANEL"; then
-    cat "$TMP/wm.log" >&2
+  # Its output to a file of its own: the panel stays in the background, and
+  # whoever reads this script's output would wait for it.
+  if ! "$TOOL" "$PANEL" >"$TMP/panel.log" 2>&1; then
+    cat "$TMP/panel.log" "$TMP/wm.log" >&2
     exit 2
   fi
 else

@@ -338,12 +338,14 @@ void fitWhenFramed(QWidget* window)
     constexpr int kTick = 25;              // ms
     constexpr int kWaitForFrame = 200;     // ticks
     constexpr int kWatchFramed = 40;       // ticks
+    // Longer while the window manager has not given it the size it asked for.
+    constexpr int kWatchUnsettled = 4 * kWatchFramed;
     auto* timer = new QTimer(window);
     timer->setInterval(kTick);
     QPointer<QWidget> w(window);
     int waited = 0, watched = 0;
     QObject::connect(timer, &QTimer::timeout, timer, [w, timer, waited, watched]() mutable {
-        if (!w || !w->isVisible() || ++waited > kWaitForFrame + kWatchFramed) {
+        if (!w || !w->isVisible() || ++waited > kWaitForFrame + kWatchUnsettled) {
             timer->deleteLater();
             return;
         }
@@ -355,7 +357,8 @@ void fitWhenFramed(QWidget* window)
         if (fitted.isValid() && fitted.toSize() != w->size())
             w->setProperty(kFittedFrame, QVariant());
         fitAnyWindow(w);
-        if (++watched >= kWatchFramed)
+        const bool settled = !fitted.isValid() || w->property(kFitSize).toSize() == w->size();
+        if ((++watched >= kWatchFramed && settled) || watched >= kWatchUnsettled)
             timer->deleteLater();
     });
     timer->start();

@@ -77,6 +77,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <optional>
 #include <condition_variable>
@@ -138,6 +139,7 @@ constexpr int kSecondsPerWindow = 30;
 struct XPlace {
     QRect frame;
     QPoint client;
+    QSize clientSize;
     bool framed = false;
 };
 
@@ -229,6 +231,10 @@ public:
             out.frame = QRect(g->x, g->y, g->width + border, g->height + border);
         }
         std::free(g);
+        if (xcb_get_geometry_reply_t* c = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr)) {
+            out.clientSize = QSize(c->width, c->height);
+            std::free(c);
+        }
         xcb_translate_coordinates_reply_t* t =
             xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr);
         if (t)
@@ -242,18 +248,22 @@ private:
     xcb_window_t root_ = 0;
 };
 
-// Waits until the window manager has framed the window and the window has
-// stopped moving; its place then.
+// Waits until the window manager has framed the window, has given it the
+// size the program last asked for, and the window has stopped moving; its
+// place then.
 XPlace settledPlace(const X& x, QWidget* w)
 {
     QElapsedTimer clock;
     clock.start();
     XPlace last;
     qint64 stableSince = 0;
-    while (clock.elapsed() < 4000) {
+    while (clock.elapsed() < 8000) {
         testkit::settle(20);
         const XPlace now = x.place(static_cast<xcb_window_t>(w->winId()));
-        if (now.framed && now.frame == last.frame && now.client == last.client) {
+        const QSize asked = w->size() * w->devicePixelRatioF();
+        const bool given = std::abs(now.clientSize.width() - asked.width()) <= 1 &&
+                           std::abs(now.clientSize.height() - asked.height()) <= 1;
+        if (now.framed && given && now.frame == last.frame && now.client == last.client) {
             if (clock.elapsed() - stableSince >= 400)
                 return now;
         } else {
@@ -456,9 +466,15 @@ protected:
             testkit::settle(50);
         }
         poll.stop();
-        for (QWidget* t : QApplication::topLevelWidgets()) {
-            if (!t->isVisible() || before.contains(t) || checked.contains(t) || !t->isWindow() ||
-                t->windowType() == Qt::Popup || t->windowType() == Qt::ToolTip)
+        // Closing one window may close others: each is looked at only while
+        // it is there.
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && !before.contains(t) && !checked.contains(t) && t->windowType() != Qt::Popup &&
+                t->windowType() != Qt::ToolTip)
+                opened << t;
+        for (const QPointer<QWidget>& t : opened) {
+            if (!t || !t->isVisible())
                 continue;
             const QString name = nameOf(t);
             seen << name;
