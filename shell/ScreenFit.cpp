@@ -3,7 +3,6 @@
 #include "shell/Resize.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
