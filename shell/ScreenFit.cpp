@@ -375,10 +375,10 @@ protected:
                 scrollWhereNeeded(scroll);
             return false;
         }
-        if (e->type() == QEvent::Resize && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() &&
-            o->property(kFitSize).isValid()) {
-            // Once the window has laid out its controls for the new size, if
-            // it does.
+        if (e->type() == QEvent::Resize && e->spontaneous() && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow() && o->property(kFitSize).isValid()) {
+            // Resized on the desktop, by a person: once the window has laid
+            // out its controls for the new size, if it does.
             auto* w = static_cast<QWidget*>(o);
             QMetaObject::invokeMethod(w, [w] { scrollWhenCut(w); }, Qt::QueuedConnection);
             return false;

@@ -192,6 +192,15 @@ public:
         return r;
     }
 
+    // Asks the window manager to resize the window, as a person does with
+    // the mouse: the program learns of it from the window system.
+    void resize(xcb_window_t w, const QSize& size) const
+    {
+        const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
+        xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(c_);
+    }
+
     // The base size in the window's size hints (WM_NORMAL_HINTS) when it
     // gives one.
     std::optional<QSize> baseSize(xcb_window_t w) const
@@ -666,10 +675,19 @@ TEST_F(Desktop, ANarrowedWindowScrollsToItsRightEdge)
         QPointer<QWidget> w(win.make());
         w->show();
         settledPlace(x_, w);
-        // Narrowed to a little over half its width, and lowered a little.
-        const QSize narrowed(w->width() * 55 / 100, w->height() * 90 / 100);
-        w->resize(narrowed);
+        // Narrowed to a little over half its width, and lowered a little,
+        // on the desktop, once the window has settled.
+        const XPlace before = settledPlace(x_, w);
+        testkit::settle(2000);
+        const int wide = w->width();
+        x_.resize(static_cast<xcb_window_t>(w->winId()),
+                  QSize(before.clientSize.width() * 55 / 100, before.clientSize.height() * 90 / 100));
+        QElapsedTimer clock;
+        clock.start();
+        while (w->width() * 10 > wide * 6 && clock.elapsed() < 4000)
+            testkit::settle(20);
         settledPlace(x_, w);
+        ASSERT_LT(w->width() * 10, wide * 6) << "the window manager did not narrow the window";
         QWidget* content = shell::Resize::ClientArea(w);
         auto* scroll = w->findChild<QScrollArea*>(QString::fromLatin1(shell::Resize::ScrollAreaName));
         if (scroll) {
