@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QRect>
 #include <QScrollArea>
@@ -39,6 +41,8 @@ const char* const kDesignedAround = "screenFitDesignedAround";
 const char* const kFitted = "screenFitFitted";
 // The frame size the window was last fitted with.
 const char* const kFittedFrame = "screenFitFrame";
+// The size a program's window had after it was last fitted.
+const char* const kFitSize = "screenFitSize";
 
 // The desktop has put its frame around the window.
 bool isFramed(const QWidget* w)
@@ -127,6 +131,201 @@ void unscrollContent(QWidget* window)
     delete scroll;
 }
 
+// Qt leaves a window's base size unset (-1 by -1) unless its size limits
+// change after the window is created; on a scaled screen that reaches the
+// window manager as a negative base size for the resize steps, which some
+// window managers take for a window of the largest size the X server
+// allows. The base size is made 0 by 0, as Qt gives it otherwise.
+void clearBaseSize(QWidget* window)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return;   // no window manager there to be given size hints
+    QWindow* handle = window->windowHandle();
+    if (handle && handle->baseSize() != QSize(0, 0))
+        handle->setBaseSize(QSize(0, 0));
+}
+
+// A window of the programs, laid out by the proportional layout (named
+// "frm..."), rather than by Qt's layouts (message boxes, Qt's file and print
+// dialogs).
+bool isProgramWindow(const QWidget* window)
+{
+    return window->objectName().startsWith(QLatin1String("frm"));
+}
+
+// A window with a title bar that a person moves and closes: a dialog or a
+// plain window, not a menu, tool tip, splash or frameless window.
+bool isFramedWindow(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    return (type == Qt::Window || type == Qt::Dialog) && !window->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+// Puts a window laid out by Qt's layouts into a scroll area that fills it,
+// its layout and controls in the scrolled content.
+void scrollLaidOutContent(QWidget* window)
+{
+    QLayout* layout = window->layout();
+    if (!layout || scrollAreaOf(window))
+        return;
+    auto* content = new QWidget;
+    content->setLayout(layout);   // taken from the window, with the controls it holds
+    moveControls(window, content);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QString::fromLatin1(Resize::ScrollAreaName));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    scroll->show();
+    content->show();
+}
+
+// On a screen scaled by a fraction the window system rounds each side of a
+// window, and its place, to whole pixels of the screen: the one pixel of
+// room kept for that at each edge of the area.
+int roundingOf(const QWidget* window)
+{
+    const qreal ratio = window->devicePixelRatioF();
+    return ratio == std::floor(ratio) ? 0 : 1;
+}
+
+// A message box sizes itself to its text each time its layout changes,
+// wrapping a long text at a narrow width: one taller than the room is made
+// wider, by the least width its text needs to fit the room's height, or as
+// wide as the room; where it is still too tall its text scrolls, in a box of
+// the room's size.
+void fitMessageBox(QMessageBox* box, const QSize& room)
+{
+    auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!text)
+        return;
+    auto relayout = [box] {
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(box, &request);
+    };
+    if (box->height() > room.height() && box->width() < room.width() && text->wordWrap()) {
+        const int around = box->height() - text->height();
+        const int gap = room.width() - box->width();
+        int wider = gap;
+        for (int step = 1; step < 8; ++step) {
+            if (around + text->heightForWidth(text->width() + gap * step / 8) <= room.height()) {
+                wider = gap * step / 8;
+                break;
+            }
+        }
+        text->setMinimumWidth(text->width() + wider);
+        relayout();
+    }
+    if (scrollAreaOf(box)) {
+        // Scrolled when it was fitted with a frame assumed larger than the
+        // desktop's own: as tall as the room is now.
+        scrollAreaOf(box)->setMinimumSize(QSize(box->width(), room.height()).boundedTo(room));
+        relayout();
+    } else if (box->width() > room.width() || box->height() > room.height()) {
+        const QSize size = box->size().boundedTo(room);
+        scrollLaidOutContent(box);
+        if (auto* scroll = scrollAreaOf(box)) {
+            // The text a scroll bar narrower, so that it scrolls one way only.
+            const int bar = box->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+            text->setMinimumWidth(std::max(0, text->minimumWidth() - bar));
+            scroll->setMinimumSize(size);
+        }
+        relayout();
+    }
+}
+
+// Fits a window laid out by Qt's layouts (a message box, a file or print
+// dialog) to its screen's area: a window larger than the area is made as
+// large as the area, and its content scrolls where that is too small for
+// it. Its frame is put inside the area, its centre kept where it can be.
+void fitLaidOutWindow(QWidget* window)
+{
+    if (!window || !window->isWindow() || window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect area = platform::availableScreenArea(window);
+    if (area.isEmpty())
+        return;
+    const int rounding = roundingOf(window);
+    const QSize room = area.size() - windowFrameSize(window) - 2 * QSize(rounding, rounding);
+    const QSize before = window->size();
+    const bool over = before.width() > room.width() || before.height() > room.height();
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (box && (over || scrollAreaOf(box))) {
+        fitMessageBox(box, room);
+    } else if (over) {
+        const QSize size = before.boundedTo(room);
+        QLayout* layout = window->layout();
+        if (layout && !scrollAreaOf(window)) {
+            layout->activate();
+            const QSize least = layout->totalMinimumSize();
+            if (least.width() > room.width() || least.height() > room.height())
+                scrollLaidOutContent(window);
+        }
+        window->setMinimumSize(window->minimumSize().boundedTo(size));
+        window->setMaximumSize(window->maximumSize().expandedTo(size));
+        window->resize(size);
+        if (QLayout* l = window->layout())
+            l->activate();
+    }
+    const QSize frame = windowFrameSize(window);
+    const QPoint centred = window->frameGeometry().topLeft() +
+                           QPoint((before.width() - window->width()) / 2, (before.height() - window->height()) / 2);
+    const QRect outer(centred, window->size() + frame);
+    const QPoint at = placedFrame(outer, area.adjusted(rounding, rounding, -rounding, -rounding));
+    if (at != window->frameGeometry().topLeft() || window->size() != before)
+        placeFrameAt(window, at);
+}
+
+// A fitted window made smaller by hand than the content it scrolls: the
+// scroll bars its content then needs, in each direction. (The fit shows
+// only those its fitted size needs.)
+void scrollWhereNeeded(QScrollArea* scroll)
+{
+    if (!scroll->widget())
+        return;
+    const QSize least = scroll->widget()->minimumSize();
+    if (least.width() > scroll->width())
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    if (least.height() > scroll->height())
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+// A program's window made smaller by hand than its fitted size, whose
+// controls are not laid out again at the new size and so reach beyond it:
+// its controls, as they are laid out, scroll in the window, both ways.
+void scrollWhenCut(QWidget* window)
+{
+    const QSize fitted = window->property(kFitSize).toSize();
+    if (!fitted.isValid() || scrollAreaOf(window) ||
+        (window->width() >= fitted.width() && window->height() >= fitted.height()))
+        return;
+    QWidget* inner = Resize::ClientArea(window);
+    const QRect used = inner->childrenRect();
+    const QSize laidOut(std::max(inner->width(), used.x() + used.width()),
+                        std::max(inner->height(), used.y() + used.height()));
+    if (laidOut == inner->size())
+        return;
+    scrollContent(window);
+    QWidget* content = Resize::ClientArea(window);
+    content->setMinimumSize(laidOut);
+    content->resize(laidOut);
+}
+
+// The fit for the window: the proportional one for the programs' windows,
+// the one for Qt's layouts for the others.
+void fitAnyWindow(QWidget* window)
+{
+    if (isProgramWindow(window)) {
+        fitToScreen(window);
+        window->setProperty(kFitSize, window->size());
+    } else {
+        fitLaidOutWindow(window);
+    }
+}
+
 // Once the desktop has framed the window, it is fitted again with its real
 // frame. The desktop frames a window a moment after it is shown, and may
 // then still report the size and place the window was created with, after
@@ -138,19 +337,27 @@ void fitWhenFramed(QWidget* window)
     constexpr int kTick = 25;              // ms
     constexpr int kWaitForFrame = 200;     // ticks
     constexpr int kWatchFramed = 40;       // ticks
+    // Longer while the window manager has not given it the size it asked for.
+    constexpr int kWatchUnsettled = 4 * kWatchFramed;
     auto* timer = new QTimer(window);
     timer->setInterval(kTick);
     QPointer<QWidget> w(window);
     int waited = 0, watched = 0;
     QObject::connect(timer, &QTimer::timeout, timer, [w, timer, waited, watched]() mutable {
-        if (!w || !w->isVisible() || ++waited > kWaitForFrame + kWatchFramed) {
+        if (!w || !w->isVisible() || ++waited > kWaitForFrame + kWatchUnsettled) {
             timer->deleteLater();
             return;
         }
         if (!isFramed(w))
             return;
-        fitToScreen(w);
-        if (++watched >= kWatchFramed)
+        // A window manager busy framing the window may have let a resize
+        // asked for go, or answered it with an earlier size: fitted again.
+        const QVariant fitted = w->property(kFitSize);
+        if (fitted.isValid() && fitted.toSize() != w->size())
+            w->setProperty(kFittedFrame, QVariant());
+        fitAnyWindow(w);
+        const bool settled = !fitted.isValid() || w->property(kFitSize).toSize() == w->size();
+        if ((++watched >= kWatchFramed && settled) || watched >= kWatchUnsettled)
             timer->deleteLater();
     });
     timer->start();
@@ -163,15 +370,38 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::Show && o->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(o);
-            if (w->isWindow() && w->objectName().startsWith(QLatin1String("frm"))) {
-                fitToScreen(w);
-                if (!isFramed(w))
-                    fitWhenFramed(w);
-            }
+        if (e->type() == QEvent::Resize && o->objectName() == QLatin1String(Resize::ScrollAreaName)) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(o))
+                scrollWhereNeeded(scroll);
+            return false;
         }
-        return false;
+        if (e->type() == QEvent::Resize && e->spontaneous() && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow() && o->property(kFitSize).isValid()) {
+            // Resized on the desktop, by a person: once the window has laid
+            // out its controls for the new size, if it does.
+            auto* w = static_cast<QWidget*>(o);
+            QMetaObject::invokeMethod(w, [w] { scrollWhenCut(w); }, Qt::QueuedConnection);
+            return false;
+        }
+        if (e->type() != QEvent::Show || !o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow())
+            return false;
+        clearBaseSize(w);
+        if (isProgramWindow(w)) {
+            fitAnyWindow(w);
+        } else if (isFramedWindow(w)) {
+            // Such a window sizes itself as it is shown (a message box to its
+            // text): it is fitted once it has.
+            o->event(e);
+            fitLaidOutWindow(w);
+        } else {
+            return false;
+        }
+        if (!isFramed(w))
+            fitWhenFramed(w);
+        return !isProgramWindow(w);
     }
 };
 
@@ -196,11 +426,8 @@ void fitToScreen(QWidget* window)
     }
     const QSize designed = window->property(kDesignedInner).toSize();
     const QSize around = window->property(kDesignedAround).toSize();
-    // On a screen scaled by a fraction the window system rounds each side
-    // to whole pixels of the screen: one pixel of room is kept for that.
-    const qreal ratio = window->devicePixelRatioF();
-    const int rounding = ratio == std::floor(ratio) ? 0 : 1;
-    const QSize room = area.size() - frame - QSize(rounding, rounding);
+    const int rounding = roundingOf(window);
+    const QSize room = area.size() - frame - 2 * QSize(rounding, rounding);
 
     // Shrunk when it does not fit; fitted again, from its design, when it
     // was scaled with a frame other than the one it has now.
@@ -208,7 +435,7 @@ void fitToScreen(QWidget* window)
     const bool refit = window->property(kFitted).toBool() && window->property(kFittedFrame).toSize() != frame;
     bool resized = false;
     if ((doesNotFit || refit) && !designed.isEmpty()) {
-        const QSize scaled = fittedSize(designed, around + frame + QSize(rounding, rounding), area);
+        const QSize scaled = fittedSize(designed, around + frame + 2 * QSize(rounding, rounding), area);
         // Where the content scrolls one way, its scroll bar takes room the
         // other way.
         const int bar = std::max(window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window),
@@ -263,7 +490,7 @@ void fitToScreen(QWidget* window)
     // is the one asked for its frame; a resize asks the window system for
     // the window's inner place, so the frame's is asked for again.
     const QRect outer(window->frameGeometry().topLeft(), window->size() + frame);
-    const QPoint at = placedFrame(outer, area.adjusted(0, 0, -rounding, -rounding));
+    const QPoint at = placedFrame(outer, area.adjusted(rounding, rounding, -rounding, -rounding));
     if (at != outer.topLeft() || resized)
         placeFrameAt(window, at);
 }

@@ -57,8 +57,12 @@ void centreOnScreen(QWidget* window);
 // the given place, before or after the window is shown or framed.
 void placeFrameAt(QWidget* window, const QPoint& at);
 
-// From now on, every window of the programs (named "frm...") is fitted to
-// the screen each time it is shown.
+// From now on, every window is fitted to the screen each time it is shown:
+// the programs' windows (named "frm...") as above, message boxes and Qt's
+// own dialogs by their layouts (as large as the area at most, their content
+// scrolling where that is too small), every window with size hints a window
+// manager can take. A fitted window made smaller by hand than the content it
+// scrolls gets the scroll bars its content then needs.
 void installScreenFit();
 
 } // namespace shell

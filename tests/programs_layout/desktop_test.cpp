@@ -1,10 +1,15 @@
 // Every window of the three programs opened as on a user's desktop: an X
 // server with a window manager that frames each window after it is shown and
 // a panel that takes a strip of the screen (scripts/xdesktop.sh starts them;
-// ctest runs this on screens of 1024 x 768 and 1366 x 768 at scales 1, 1.25,
-// 1.5 and 2). What the window manager did is read from the X server itself:
-// each window's frame, title bar included, lies inside the work area, and a
-// window scaled down to fit is scaled by one factor in both directions.
+// ctest runs this under three window managers on screens of 1024 x 768 and
+// 1366 x 768 at scales 1, 1.25, 1.5 and 2). What the window manager did is
+// read from the X server itself: each window's frame, title bar included,
+// lies inside the work area, a window scaled down to fit is scaled by one
+// factor in both directions, and the size hints the window manager is given
+// are ones it can take. The programs are started as their own start starts
+// them, and their windows, message boxes and file dialogs opened by their
+// buttons and menus. Each window has a time limit: a window that stops the
+// program fails the run instead of hanging it.
 //
 // Without such a desktop (DESKTOP_TEST unset) the test is skipped. With
 // DESKTOP_SHOTS set to a folder, a picture of the screen with each window is
@@ -49,28 +54,93 @@
 #include "shell/frmSCalc.h"
 #include "testkit/QtTestKit.h"
 
+#include "shell/frmSplash.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cmath>
+#include <chrono>
+#include <optional>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A time limit for what is done while it lives: when it runs out (the
+// program has stopped answering, as it does when the X server is asked for a
+// window larger than it allows), the run ends at once with a failure that
+// names what stalled, since the program itself cannot go on to report it.
+class TimeLimit {
+public:
+    TimeLimit(std::string what, int seconds) : what_(std::move(what))
+    {
+        watch_ = std::thread([this, seconds] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!done_changed_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
+                std::fprintf(stderr, "\n[  FAILED  ] %s: no answer within %d s, the program stopped answering\n",
+                             what_.c_str(), seconds);
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+        });
+    }
+    ~TimeLimit()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        done_changed_.notify_all();
+        watch_.join();
+    }
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
+
+private:
+    std::string what_;
+    std::mutex mutex_;
+    std::condition_variable done_changed_;
+    bool done_ = false;
+    std::thread watch_;
+};
+
+// Seconds a window has to open, settle and close.
+constexpr int kSecondsPerWindow = 30;
 
 // What the X server says about a window: its frame (the window manager's
 // window around it, in screen pixels) and where its own area is.
 struct XPlace {
     QRect frame;
     QPoint client;
+    QSize clientSize;
     bool framed = false;
 };
 
@@ -123,6 +193,32 @@ public:
         return r;
     }
 
+    // Asks the window manager to resize the window, as a person does with
+    // the mouse: the program learns of it from the window system.
+    void resize(xcb_window_t w, const QSize& size) const
+    {
+        const uint32_t values[] = {uint32_t(size.width()), uint32_t(size.height())};
+        xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        xcb_flush(c_);
+    }
+
+    // The base size in the window's size hints (WM_NORMAL_HINTS) when it
+    // gives one.
+    std::optional<QSize> baseSize(xcb_window_t w) const
+    {
+        std::optional<QSize> out;
+        xcb_get_property_reply_t* p = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr);
+        if (p && p->format == 32 && xcb_get_property_value_length(p) >= 18 * 4) {
+            const auto* v = static_cast<const int32_t*>(xcb_get_property_value(p));
+            constexpr uint32_t kBaseSizeGiven = 1u << 8;
+            if (uint32_t(v[0]) & kBaseSizeGiven)
+                out = QSize(v[15], v[16]);
+        }
+        std::free(p);
+        return out;
+    }
+
     XPlace place(xcb_window_t w) const
     {
         XPlace out;
@@ -145,6 +241,10 @@ public:
             out.frame = QRect(g->x, g->y, g->width + border, g->height + border);
         }
         std::free(g);
+        if (xcb_get_geometry_reply_t* c = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr)) {
+            out.clientSize = QSize(c->width, c->height);
+            std::free(c);
+        }
         xcb_translate_coordinates_reply_t* t =
             xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr);
         if (t)
@@ -158,18 +258,22 @@ private:
     xcb_window_t root_ = 0;
 };
 
-// Waits until the window manager has framed the window and the window has
-// stopped moving; its place then.
+// Waits until the window manager has framed the window, has given it the
+// size the program last asked for, and the window has stopped moving; its
+// place then.
 XPlace settledPlace(const X& x, QWidget* w)
 {
     QElapsedTimer clock;
     clock.start();
     XPlace last;
     qint64 stableSince = 0;
-    while (clock.elapsed() < 4000) {
+    while (clock.elapsed() < 8000) {
         testkit::settle(20);
         const XPlace now = x.place(static_cast<xcb_window_t>(w->winId()));
-        if (now.framed && now.frame == last.frame && now.client == last.client) {
+        const QSize asked = w->size() * w->devicePixelRatioF();
+        const bool given = std::abs(now.clientSize.width() - asked.width()) <= 1 &&
+                           std::abs(now.clientSize.height() - asked.height()) <= 1;
+        if (now.framed && given && now.frame == last.frame && now.client == last.client) {
             if (clock.elapsed() - stableSince >= 400)
                 return now;
         } else {
@@ -200,11 +304,24 @@ protected:
     void expectOnTheScreen(const TopWindow& win)
     {
         SCOPED_TRACE(win.name);
+        const TimeLimit limit(win.name, kSecondsPerWindow);
         testkit::MsgBoxScript msgs;
         shell::Resize::ForgetRecords();
         QPointer<QWidget> w(win.make());
         ASSERT_TRUE(w);
         w->show();
+        expectPlaced(w, QString::fromLatin1(win.name));
+        testkit::MsgBoxScript closing({platform::MsgResult::No});
+        if (w)
+            w->close();
+        testkit::settle();
+        delete w.data();
+    }
+
+    // Where the window manager put the shown window, and at what size.
+    void expectPlaced(QWidget* w, const QString& name)
+    {
+        SCOPED_TRACE(name.toStdString());
         const XPlace p = settledPlace(x_, w);
         ASSERT_TRUE(p.framed) << "the window manager did not frame the window";
         const QString where = QStringLiteral("frame %1x%2 at %3,%4 in the work area %5x%6 at %7,%8")
@@ -217,6 +334,12 @@ protected:
                                   .arg(area_.x())
                                   .arg(area_.y());
         EXPECT_TRUE(area_.contains(p.frame)) << where.toStdString();
+        // Size hints a window manager can take: a negative base size makes
+        // some of them open the window at the largest size X allows.
+        if (const std::optional<QSize> base = x_.baseSize(static_cast<xcb_window_t>(w->winId()))) {
+            EXPECT_TRUE(base->width() >= 0 && base->height() >= 0)
+                << "base size " << base->width() << "x" << base->height() << " in the size hints";
+        }
         // A title bar above the window's own area, unless it is a window
         // without one (the busy window).
         if (!w->windowFlags().testFlag(Qt::FramelessWindowHint)) {
@@ -247,13 +370,14 @@ protected:
                         p.frame.height() >= area_.height() - slackHeight)
                 << "scaled to " << fw << " in a " << where.toStdString();
         }
+        expectButtonsReachable(w);
         if (const QString shots = qEnvironmentVariable("DESKTOP_SHOTS"); !shots.isEmpty()) {
             const QString file = QStringLiteral("%1/%2x%3-%4-%5.png")
                                      .arg(shots)
                                      .arg(x_.screenSize().width())
                                      .arg(x_.screenSize().height())
                                      .arg(qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")))
-                                     .arg(QString::fromLatin1(win.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+                                     .arg(QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
             testkit::settle(100);
             x_.picture().save(file);
         }
@@ -263,11 +387,119 @@ protected:
             EXPECT_TRUE(p.frame.width() >= area_.width() - 3 || p.frame.height() >= area_.height() - 3)
                 << "scrolls in a " << where.toStdString();
         }
-        testkit::MsgBoxScript closing({platform::MsgResult::No});
-        if (w)
-            w->close();
-        testkit::settle();
-        delete w.data();
+    }
+
+    // Every button the window shows can be pressed: it lies whole in the
+    // window, or in the part of its scrolled content that is scrolled to it.
+    static void expectButtonsReachable(QWidget* w)
+    {
+        auto* scroll = w->findChild<QScrollArea*>(QString::fromLatin1(shell::Resize::ScrollAreaName));
+        for (QPushButton* b : w->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(w) || b->window() != w)
+                continue;
+            QRect view = w->rect();
+            if (scroll && scroll->widget() && scroll->widget()->isAncestorOf(b)) {
+                scroll->ensureWidgetVisible(b, 0, 0);
+                testkit::settle();
+                view = QRect(scroll->viewport()->mapTo(w, QPoint()), scroll->viewport()->size());
+            }
+            const QRect at(b->mapTo(w, QPoint()), b->size());
+            EXPECT_TRUE(view.contains(at)) << "button " << b->objectName().toStdString() << " \""
+                                           << b->text().toStdString() << "\" at " << at.x() << "," << at.y() << " "
+                                           << at.width() << "x" << at.height() << " in " << view.width() << "x"
+                                           << view.height();
+        }
+    }
+
+    // Starts a program as its own start does (the splash loads and shows the
+    // main window) and checks the main window.
+    QWidget* startProgram(const shell::ProgramShell& program, const std::function<QWidget*()>& loadMain,
+                          const char* name)
+    {
+        const TimeLimit limit(name, kSecondsPerWindow);
+        shell::Resize::ForgetRecords();
+        auto* splash = new shell::frmSplash(program, loadMain);
+        splash->Form_Load();
+        QWidget* main = splash->mainWindow();
+        if (!main) {
+            ADD_FAILURE() << name << " loaded no main window";
+            return nullptr;
+        }
+        expectPlaced(main, QString::fromLatin1(name));
+        return main;
+    }
+
+    // Runs the press (a click on a button, a menu command) and checks every
+    // window it opens, the modal ones (message boxes, dialogs) while they
+    // are open: each is closed as a person closes it, or answered with the
+    // next of the files given when it is a file dialog. The names of the
+    // windows seen, in order.
+    QStringList expectOpenedOnTheScreen(const std::function<void()>& press, QStringList files = {})
+    {
+        QStringList seen;
+        QSet<QWidget*> before;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible())
+                before.insert(t);
+        QSet<QWidget*> checked;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || !m->isVisible() || checked.contains(m))
+                return;
+            checked.insert(m);
+            poll.stop();
+            const QString name = nameOf(m);
+            seen << name;
+            {
+                const TimeLimit limit(name.toStdString(), kSecondsPerWindow);
+                expectPlaced(m, name);
+            }
+            auto* fileDialog = qobject_cast<QFileDialog*>(m);
+            auto* fileName = m->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (fileDialog && fileName && !files.isEmpty()) {
+                // The file's path typed into the dialog's name box.
+                fileName->setText(files.takeFirst());
+                QMetaObject::invokeMethod(fileDialog, "accept");
+            } else if (auto* d = qobject_cast<QDialog*>(m)) {
+                d->reject();
+            } else {
+                m->close();
+            }
+            poll.start();
+        });
+        poll.start();
+        {
+            const TimeLimit limit("the press", 3 * kSecondsPerWindow);
+            press();
+            testkit::settle(50);
+        }
+        poll.stop();
+        // Closing one window may close others: each is looked at only while
+        // it is there.
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && !before.contains(t) && !checked.contains(t) && t->windowType() != Qt::Popup &&
+                t->windowType() != Qt::ToolTip)
+                opened << t;
+        for (const QPointer<QWidget>& t : opened) {
+            if (!t || !t->isVisible())
+                continue;
+            const QString name = nameOf(t);
+            seen << name;
+            const TimeLimit limit(name.toStdString(), kSecondsPerWindow);
+            expectPlaced(t, name);
+            testkit::MsgBoxScript closing({platform::MsgResult::No});
+            t->close();
+            testkit::settle();
+        }
+        return seen;
+    }
+
+    static QString nameOf(const QWidget* w)
+    {
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     }
 
     X x_;
@@ -332,4 +564,162 @@ TEST_F(Desktop, DatabaseWindowsAreWholeOnTheScreen)
     if (db)
         db->close();
     testkit::settle();
+}
+
+// Each program started as its own start starts it, and the windows that the
+// main windows' buttons open, the modal ones and the message boxes as a
+// person meets them.
+TEST_F(Desktop, ProgramsStartAndTheirButtonsOpenWholeWindows)
+{
+    struct Press {
+        const char* button;
+        QStringList opens;
+    };
+    const struct Program {
+        platform::AppInfo info;
+        shell::ProgramShell (*table)();
+        std::function<QWidget*()> loadMain;
+        std::vector<Press> presses;
+    } programList[] = {
+        {{QStringLiteral("Tarvoss"), QStringLiteral("Tarvoss5"), 5, 0, 0},
+         programs::tarvossShell,
+         [] { return new tarvoss::frmMain; },
+         {
+             {"cmdSD", {QStringLiteral("frmSDEstimate")}},
+             {"CmdProbabilities", {QStringLiteral("frmTdata")}},
+             {"cmdChi", {QStringLiteral("frmChiSq")}},
+             {"cmdESInteract", {QStringLiteral("QMessageBox"), QStringLiteral("frmESInteract")}},
+             {"cmd2Corr", {QStringLiteral("QMessageBox")}},
+         }},
+        {{QStringLiteral("Quellin"), QStringLiteral("Quellin5"), 5, 0, 0},
+         programs::quellinShell,
+         [] { return new quellin::frmMain; },
+         {{"cmdChiTable", {QStringLiteral("frmChiTable")}}}},
+        {{QStringLiteral("Morvane"), QStringLiteral("Morvane5"), 5, 0, 0},
+         programs::morvaneShell,
+         [] { return new morvane::frmMain; },
+         {}},
+    };
+    for (const Program& program : programList) {
+        const std::string name = program.info.title.toStdString();
+        SCOPED_TRACE(name);
+        platform::setAppInfo(program.info);
+        const shell::ProgramShell table = program.table();
+        const shell::ProgramShellRegistration registration(table);
+        QPointer<QWidget> main = startProgram(table, program.loadMain, name.c_str());
+        ASSERT_TRUE(main);
+        for (const Press& p : program.presses) {
+            SCOPED_TRACE(p.button);
+            auto* b = testkit::find<QPushButton>(main, QString::fromLatin1(p.button));
+            ASSERT_TRUE(b);
+            EXPECT_EQ(expectOpenedOnTheScreen([b] { b->click(); }), p.opens);
+        }
+        testkit::MsgBoxScript closing({platform::MsgResult::No});
+        delete main.data();
+    }
+    testkit::settle(1100);   // the splashes have gone
+}
+
+// File > Open shows Qt's own file dialog; a file that is not the program's
+// then gets the error box that explains it. A long error box too.
+TEST_F(Desktop, TheFileDialogAndAnErrorBoxAreWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString wrong = folder.filePath(QStringLiteral("wrong.tvq"));
+    {
+        QFile f(wrong);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4000, '\x01'));
+    }
+    const shell::ProgramShellRegistration program(programs::tarvossShell());
+    shell::Resize::ForgetRecords();
+    QPointer<QWidget> main(new tarvoss::frmMain);
+    main->show();
+    testkit::settle(200);
+    QAction* open = testkit::findAction(main, QStringLiteral("mnuFileOpen"));
+    ASSERT_TRUE(open);
+    const QStringList seen = expectOpenedOnTheScreen([open] { open->trigger(); }, {wrong});
+    ASSERT_GE(seen.size(), 2) << seen.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(seen[0], QStringLiteral("QFileDialog"));
+    EXPECT_EQ(seen[1], QStringLiteral("QMessageBox"));
+    // A long error box, as the study database window gives one: a lead,
+    // the error's number and a description of several paragraphs.
+    QString description;
+    for (int i = 0; i < 6; ++i)
+        description += QStringLiteral("The database engine could not complete the operation because a record it "
+                                      "needed was locked, changed or removed by another user or program.\n\n");
+    const QString text = QStringLiteral("Something went very wrong and resulted in the following error:\n"
+                                        "    Error No. 3315 \n") +
+                         description;
+    EXPECT_EQ(expectOpenedOnTheScreen([main, text] {
+                  platform::msgBox(text, platform::MsgButtons::OK, platform::MsgIcon::Critical, {}, main);
+              }),
+              QStringList{QStringLiteral("QMessageBox")});
+    testkit::MsgBoxScript closing({platform::MsgResult::No});
+    delete main.data();
+}
+
+// A fitted window narrowed by hand to less than its content: its right
+// edge can still be scrolled to.
+TEST_F(Desktop, ANarrowedWindowScrollsToItsRightEdge)
+{
+    const TopWindow windows[] = {
+        window<tarvoss::frmMain>("Tarvoss"),
+        window<calculators::frmWithinES>("frmWithinES"),
+    };
+    for (const TopWindow& win : windows) {
+        SCOPED_TRACE(win.name);
+        const TimeLimit limit(win.name, 2 * kSecondsPerWindow);
+        testkit::MsgBoxScript msgs;
+        shell::Resize::ForgetRecords();
+        QPointer<QWidget> w(win.make());
+        w->show();
+        settledPlace(x_, w);
+        // Narrowed to a little over half its width, and lowered a little,
+        // on the desktop, once the window has settled.
+        const XPlace before = settledPlace(x_, w);
+        testkit::settle(2000);
+        const int wide = w->width();
+        x_.resize(static_cast<xcb_window_t>(w->winId()),
+                  QSize(before.clientSize.width() * 55 / 100, before.clientSize.height() * 90 / 100));
+        QElapsedTimer clock;
+        clock.start();
+        while (w->width() * 10 > wide * 6 && clock.elapsed() < 4000)
+            testkit::settle(20);
+        settledPlace(x_, w);
+        ASSERT_LT(w->width() * 10, wide * 6) << "the window manager did not narrow the window";
+        QWidget* content = shell::Resize::ClientArea(w);
+        auto* scroll = w->findChild<QScrollArea*>(QString::fromLatin1(shell::Resize::ScrollAreaName));
+        if (scroll) {
+            // With a scroll bar a person can move, each way the content is
+            // larger than the view.
+            if (content->width() > scroll->viewport()->width()) {
+                EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible()) << "no scroll bar to the right edge";
+            }
+            if (content->height() > scroll->viewport()->height()) {
+                EXPECT_TRUE(scroll->verticalScrollBar()->isVisible()) << "no scroll bar to the bottom";
+            }
+            scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            testkit::settle(50);
+        }
+        // The rightmost and lowest control of the content, scrolled to the
+        // far right and bottom, lies in the window's view.
+        const QRect view = scroll ? QRect(scroll->viewport()->mapTo(w, QPoint()), scroll->viewport()->size())
+                                  : QRect(content->mapTo(w, QPoint()), content->size());
+        int right = 0, bottom = 0;
+        for (QWidget* c : content->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!c->isVisibleTo(content))
+                continue;
+            const QRect at(c->mapTo(w, QPoint()), c->size());
+            right = std::max(right, at.right());
+            bottom = std::max(bottom, at.bottom());
+        }
+        EXPECT_LE(right, view.right()) << "the content's right edge beyond the window's " << view.width() << " px";
+        EXPECT_LE(bottom, view.bottom()) << "the content's bottom beyond the window's " << view.height() << " px";
+        w->close();
+        testkit::settle();
+        delete w.data();
+    }
 }

@@ -14,10 +14,16 @@
 #include "platform/AppInfo.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
+#include "platform/Dialogs.h"
 #include "shell/Resize.h"
 #include "shell/ScreenFit.h"
 #include "testkit/QtTestKit.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLayout>
+#include <QPrinter>
+#include <QTimer>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -328,6 +334,107 @@ TEST_F(ScreenFit, BelowTheSmallestReadableSizeTheContentScrolls)
         EXPECT_TRUE(view.contains(seen)) << lowest->objectName().toStdString() << " at " << seen.y() << "+"
                                          << seen.height() << " in " << view.y() << "+" << view.height();
         w->close();
+    }
+}
+
+// A fitted window whose content scrolls, made smaller by hand than its
+// content: the scroll bars the content then needs, in both directions, so
+// that its right and bottom edges can be scrolled to.
+TEST_F(ScreenFit, ANarrowedWindowScrollsBothWays)
+{
+    testkit::MsgBoxScript msgs;
+    screen(kTinyScreen);
+    shell::Resize::ForgetRecords();
+    calculators::frmWithinES w;
+    w.show();
+    testkit::settle();
+    auto* scroll = w.findChild<QScrollArea*>(QString::fromLatin1(shell::Resize::ScrollAreaName));
+    ASSERT_NE(scroll, nullptr);
+    const QSize content = scroll->widget()->size();
+    const struct {
+        const char* how;
+        QSize size;
+        bool across, down;
+    } cases[] = {
+        {"narrowed", {w.width() / 2, w.height()}, true, true},
+        {"lowered", {content.width() + 40, w.height() / 2}, false, true},
+        {"narrowed and lowered", {w.width() / 2, w.height() / 2}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        w.resize(c.size);
+        testkit::settle();
+        EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), c.across);
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), c.down);
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        testkit::settle();
+        // The content's bottom right corner is in view.
+        const QPoint corner = scroll->widget()->mapTo(scroll->viewport(), QPoint(content.width(), content.height()));
+        EXPECT_LE(corner.x(), scroll->viewport()->width());
+        EXPECT_LE(corner.y(), scroll->viewport()->height());
+    }
+}
+
+// Message boxes and Qt's own dialogs open inside the area with every button
+// whole in view (scrolled to where the content scrolls): a long message box
+// that would wrap its text at a narrow width into a box taller than the
+// area, and the file and print dialogs, larger than a small screen.
+TEST_F(ScreenFit, MessageBoxesAndDialogsFitTheArea)
+{
+    QString longText;
+    for (int i = 0; i < 12; ++i)
+        longText += QStringLiteral("A sentence of an explanation that goes on for a while, as long explanations do. ");
+    QString longerText;
+    for (int i = 0; i < 8; ++i)
+        longerText += longText + QStringLiteral("\n\n");
+    const struct {
+        const char* what;
+        QRect area;
+        std::function<void()> open;
+    } cases[] = {
+        {"long message box", kTinyScreen,
+         [&] { platform::msgBox(longText, platform::MsgButtons::YesNoCancel, platform::MsgIcon::Information); }},
+        {"message box longer than the area", kTinyScreen,
+         [&] { platform::msgBox(longerText, platform::MsgButtons::OK, platform::MsgIcon::Critical); }},
+        {"file dialog", QRect(0, 0, 400, 300),
+         [] { platform::getOpenFileName(nullptr, QStringLiteral("Open"), QString(), QStringLiteral("All (*)")); }},
+        {"print dialog", QRect(0, 0, 400, 300),
+         [] {
+             QPrinter printer;
+             platform::execPrintDialog(printer);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        screen(c.area);
+        bool seen = false;
+        QTimer::singleShot(100, [&] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m)
+                return;
+            seen = true;
+            testkit::settle();
+            EXPECT_TRUE(c.area.contains(outer(m))) << m->width() << "x" << m->height();
+            auto* scroll = m->findChild<QScrollArea*>(QString::fromLatin1(shell::Resize::ScrollAreaName));
+            for (QPushButton* b : m->findChildren<QPushButton*>()) {
+                if (!b->isVisibleTo(m))
+                    continue;
+                QRect view = m->rect();
+                if (scroll && scroll->widget()->isAncestorOf(b)) {
+                    scroll->ensureWidgetVisible(b, 0, 0);
+                    testkit::settle();
+                    view = QRect(scroll->viewport()->mapTo(m, QPoint()), scroll->viewport()->size());
+                }
+                const QRect at(b->mapTo(m, QPoint()), b->size());
+                EXPECT_TRUE(view.contains(at)) << b->text().toStdString() << " at " << at.x() << "," << at.y() << " "
+                                               << at.width() << "x" << at.height() << " in " << view.x() << ","
+                                               << view.y() << " " << view.width() << "x" << view.height();
+            }
+            qobject_cast<QDialog*>(m)->reject();
+        });
+        c.open();
+        EXPECT_TRUE(seen);
     }
 }
 
