@@ -71,8 +71,15 @@ void DatabaseFileCommands::open()
 
 QString DatabaseFileCommands::askNewName()
 {
-    return platform::getSaveFileName(&w_, QString(), w_.dialogFolder_, QString::fromLatin1(DatabaseFilter),
-                                     QStringLiteral("met"), false);
+    const QString path = platform::getSaveFileName(&w_, QString(), w_.dialogFolder_,
+                                                   QString::fromLatin1(DatabaseFilter), QStringLiteral("met"), false);
+    if (path.isEmpty())
+        return path;
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
+        showFileExists();
+        return {};
+    }
+    return path;
 }
 
 void DatabaseFileCommands::showFileExists()
@@ -126,10 +133,6 @@ void DatabaseFileCommands::create()
     const QString path = askNewName();
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        showFileExists();
-        return;
-    }
     auto studies = [this]() -> platform::Recordset& {
         if (!w_.recordset_)
             throw closedError();
@@ -166,10 +169,6 @@ void DatabaseFileCommands::copyAs()
     const QString path = askNewName();
     if (path.isEmpty())
         return;
-    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink()) {
-        showFileExists();
-        return;
-    }
     const QString source = w_.txtstrPath->text();
     runSteps({
         [this] { showProgress(&w_); },

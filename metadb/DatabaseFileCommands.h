@@ -27,7 +27,8 @@ public:
 private:
     // The open dialog; the chosen database opened, or nothing when cancelled.
     void browse();
-    // The save dialog of the create and copy commands; "" when cancelled.
+    // The save dialog of the create and copy commands; "" when cancelled or
+    // when the name chosen is taken (which the user is told).
     QString askNewName();
     void showFileExists();
     // Runs the steps one after the other; a failure shows the Code Gen Error
