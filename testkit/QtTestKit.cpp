@@ -379,4 +379,16 @@ QList<QRect> inkMarks(QWidget* control, const QRect& part)
     return inkMarks(grab.toImage(), grab.devicePixelRatio());
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFileBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 } // namespace testkit

@@ -57,6 +57,11 @@ QString text(QWidget* root, const QString& name);
 // Lets queued events run.
 void settle(int ms = 0);
 
+// A file's bytes, or "<unreadable>" when it cannot be read.
+QByteArray fileBytes(const QString& path);
+// Writes the file whole; false when it could not.
+bool writeFileBytes(const QString& path, const QByteArray& bytes);
+
 // Answers message boxes while it lives. Each box takes the next scripted
 // answer; with none left it takes the box's first button.
 class MsgBoxScript {

@@ -2,26 +2,14 @@
 // list values, and edits that keep whatever else the file holds.
 #include "platform/KeyFile.h"
 
-#include <QFile>
+#include "testkit/QtTestKit.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using platform::filetypes::KeyFile;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 } // namespace
 
@@ -63,14 +51,14 @@ TEST(KeyFileEdits, KeysAreFoundInTheirGroupAndEditsKeepTheRest)
     EXPECT_FALSE(kf.load(path));   // no file yet
 
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
-    write(path, "# kept comment\r\n"
+    ASSERT_TRUE(testkit::writeFileBytes(path, "# kept comment\r\n"
                 "[Added Associations]\n"
                 "text/plain=editor.desktop;\n"
                 "\n"
                 "[Default Applications]\n"
                 "#application/x-tvq=commented.desktop\n"
                 "application/x-met = Old.desktop;\n"
-                "\n");
+                "\n"));
     ASSERT_TRUE(kf.load(path));
     EXPECT_TRUE(kf.hasGroup(QStringLiteral("Default Applications")));
     EXPECT_FALSE(kf.hasGroup(QStringLiteral("Desktop Entry")));
@@ -89,7 +77,7 @@ TEST(KeyFileEdits, KeysAreFoundInTheirGroupAndEditsKeepTheRest)
     EXPECT_TRUE(kf.remove(QStringLiteral("Added Associations"), QStringLiteral("text/plain")));
     EXPECT_FALSE(kf.remove(QStringLiteral("Added Associations"), QStringLiteral("text/plain")));
     ASSERT_TRUE(kf.save(path));
-    EXPECT_EQ(readAll(path), QByteArray("# kept comment\n"
+    EXPECT_EQ(testkit::fileBytes(path), QByteArray("# kept comment\n"
                                         "[Added Associations]\n"
                                         "\n"
                                         "[Default Applications]\n"

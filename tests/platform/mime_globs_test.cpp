@@ -3,7 +3,8 @@
 #include "platform/MimeGlobs.h"
 
 #include <QDir>
-#include <QFile>
+#include "testkit/QtTestKit.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -11,13 +12,6 @@ using platform::filetypes::Glob;
 using platform::filetypes::globMatches;
 
 namespace {
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QString describe(const QList<Glob>& globs)
 {
@@ -64,30 +58,30 @@ TEST(MimeGlobs, CompiledGlobsAndPackagesAreRead)
 {
     QTemporaryDir dir;
     const QString globs2 = dir.filePath(QStringLiteral("globs2"));
-    write(globs2, "# comment\n"
+    ASSERT_TRUE(testkit::writeFileBytes(globs2, "# comment\n"
                   "60:application/x-tvq:*.tvq\n"
                   "\n"
                   "50:text/x-makefile:Makefile:cs,other\n"
                   "broken line\n"
-                  "40:application/x-met:*.met:\n");
+                  "40:application/x-met:*.met:\n"));
     EXPECT_EQ(describe(platform::filetypes::readGlobs2(globs2)),
               QStringLiteral("60 application/x-tvq *.tvq|50 text/x-makefile Makefile cs|40 application/x-met *.met"));
     EXPECT_TRUE(platform::filetypes::readGlobs2(dir.filePath(QStringLiteral("missing"))).isEmpty());
 
     const QString packages = dir.filePath(QStringLiteral("packages"));
     ASSERT_TRUE(QDir().mkpath(packages));
-    write(packages + QStringLiteral("/b.xml"),
+    ASSERT_TRUE(testkit::writeFileBytes(packages + QStringLiteral("/b.xml"),
           "<?xml version=\"1.0\"?>\n"
           "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
           "  <mime-type type=\"application/x-qln\"><glob pattern=\"*.qln\" weight=\"80\" case-sensitive=\"true\"/>"
           "<glob pattern=\"\"/></mime-type>\n"
-          "</mime-info>\n");
-    write(packages + QStringLiteral("/a.xml"),
+          "</mime-info>\n"));
+    ASSERT_TRUE(testkit::writeFileBytes(packages + QStringLiteral("/a.xml"),
           "<?xml version=\"1.0\"?>\n"
           "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
           "  <mime-type type=\"application/x-mrv\"><comment>MRV file</comment><glob pattern=\"*.mrv\"/></mime-type>\n"
-          "</mime-info>\n");
-    write(packages + QStringLiteral("/notes.txt"), "<glob pattern=\"*.txt\"/>");
+          "</mime-info>\n"));
+    ASSERT_TRUE(testkit::writeFileBytes(packages + QStringLiteral("/notes.txt"), "<glob pattern=\"*.txt\"/>"));
     // File by file in the order of their names; an empty pattern is none.
     EXPECT_EQ(describe(platform::filetypes::readPackages(packages)),
               QStringLiteral("50 application/x-mrv *.mrv|80 application/x-qln *.qln cs"));

@@ -52,7 +52,7 @@ TEST(LineBreaks, OpenThenSaveAsKeepsEveryLineBreakAsRead)
             programfiles::trigger(w.get(), "mnuFileOpen");
             programfiles::trigger(w.get(), "mnuFileSaveAs");
             EXPECT_EQ(msgs.count(), 0) << msgs.texts().join('|').toStdString();
-            EXPECT_EQ(programfiles::readBytes(again), bytes);
+            EXPECT_EQ(testkit::fileBytes(again), bytes);
         }
         w->RecordChanged(true);
     }

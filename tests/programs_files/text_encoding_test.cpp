@@ -16,7 +16,6 @@
 namespace {
 
 using programfiles::Program;
-using programfiles::readBytes;
 using programfiles::trigger;
 
 // The text of a record line in the encoding, with or without its mark.
@@ -58,12 +57,12 @@ TEST(TextEncoding, AFileInUtf16IsRefusedAndChangesNothing)
             fields.first() = first;
             const QString path = dir.filePath(QString::fromLatin1(p.file));
             const QByteArray bytes = c.bytes(QString::fromUtf8(frame::encodeDataLine(fields)));
-            ASSERT_TRUE(programfiles::writeBytes(path, bytes));
+            ASSERT_TRUE(testkit::writeFileBytes(path, bytes));
             // The window holds a file opened before.
             const QString earlier = dir.filePath(QStringLiteral("earlier-") + QString::fromLatin1(p.file));
             QStringList earlierFields(p.boxes.size(), QStringLiteral("2"));
             earlierFields.first() = QStringLiteral("earlier");
-            ASSERT_TRUE(programfiles::writeBytes(earlier, frame::encodeDataLine(earlierFields)));
+            ASSERT_TRUE(testkit::writeFileBytes(earlier, frame::encodeDataLine(earlierFields)));
 
             std::unique_ptr<frame::MainFrame> w = programfiles::shown(p);
             {
@@ -96,7 +95,7 @@ TEST(TextEncoding, AFileInUtf16IsRefusedAndChangesNothing)
             auto expectUnchanged = [&](const char* how) {
                 EXPECT_EQ(frame::windowBoxTexts(w.get(), p.boxes), before) << how;
                 EXPECT_FALSE(w->RecordChanged(false)) << how;
-                EXPECT_EQ(readBytes(path), bytes) << how;
+                EXPECT_EQ(testkit::fileBytes(path), bytes) << how;
             };
             {
                 testkit::FileDialogScript files({path});
@@ -125,8 +124,8 @@ TEST(TextEncoding, AFileInUtf16IsRefusedAndChangesNothing)
                 trigger(w.get(), "mnuSave");
                 EXPECT_EQ(msgs.count(), 0) << msgs.texts().join('|').toStdString();
                 earlierFields.first() = QStringLiteral("saved");
-                EXPECT_EQ(readBytes(earlier), frame::encodeDataLine(earlierFields));
-                EXPECT_EQ(readBytes(path), bytes);
+                EXPECT_EQ(testkit::fileBytes(earlier), frame::encodeDataLine(earlierFields));
+                EXPECT_EQ(testkit::fileBytes(path), bytes);
             }
             w->RecordChanged(true);
             w.reset();
