@@ -1,5 +1,7 @@
 #include "shell/ScreenCapture.h"
 
+#include "platform/ActiveWindowPicture.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPrinter>
@@ -8,22 +10,41 @@
 
 namespace shell::ScreenCapture {
 
-QWidget* ForegroundWindow(QWidget* fallback)
+namespace {
+
+QString nothingCaptured(const char* why)
 {
-    if (QWidget* w = QApplication::activeWindow(); w && w->isVisible())
-        return w;
-    if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible())
-        return m;
-    return fallback ? fallback->window() : nullptr;
+    return QString::fromLatin1(why) + QStringLiteral(" Nothing was captured.");
 }
 
-QPixmap CaptureForegroundWindow(QWidget* fallback)
+} // namespace
+
+Capture CaptureForegroundWindow()
 {
-    QWidget* w = ForegroundWindow(fallback);
-    if (!w)
-        return {};
+    using Status = platform::ActiveWindowPicture::Status;
+    platform::ActiveWindowPicture desktop = platform::pictureOfActiveWindow();
+    switch (desktop.status) {
+    case Status::Taken:
+        return {desktop.picture, {}};
+    case Status::NoneActive:
+        return {{}, nothingCaptured("No window was active when the two seconds ended.")};
+    case Status::NotOnScreen:
+        return {{}, nothingCaptured("The active window is not shown on the screen.")};
+    case Status::Unreadable:
+        return {{}, nothingCaptured("The screen did not give the pixels of the active window.")};
+    case Status::NotReported:
+        break;
+    }
+    // Only the program knows which of its own windows is active.
+    QWidget* w = QApplication::activeWindow();
+    if (!w || !w->isVisible())
+        return {{}, nothingCaptured("No window of this program was active when the two seconds ended, and this "
+                                    "desktop does not let a program capture the windows of other programs.")};
     const QRect r = w->frameGeometry();
-    return CaptureWindowArea(w, false, 0, 0, r.width(), r.height());
+    QPixmap picture = CaptureWindowArea(w, false, 0, 0, r.width(), r.height());
+    if (picture.isNull())
+        return {{}, nothingCaptured("The screen did not give the pixels of the active window.")};
+    return {picture, {}};
 }
 
 QPixmap CaptureWindowArea(QWidget* window, bool clientOnly, int left, int top, int width, int height)

@@ -2,20 +2,26 @@
 // Taking a picture of a window, and printing a picture fitted to one page.
 #include <QPixmap>
 #include <QSizeF>
+#include <QString>
 
 class QPrinter;
 class QWidget;
 
 namespace shell::ScreenCapture {
 
-// The window in the foreground: the program's active window. A display
-// server does not let a program read the windows of other programs, so when
-// none of the program's windows is active the fallback window stands in.
-QWidget* ForegroundWindow(QWidget* fallback);
+// A capture: the picture, or when none could be taken, the message that
+// says why (and no picture).
+struct Capture {
+    QPixmap picture;
+    QString refusal;
+};
 
-// A picture of the whole foreground window, frame and title bar included
-// where the display server hands them out (otherwise its inner area).
-QPixmap CaptureForegroundWindow(QWidget* fallback);
+// A picture of the whole window in the foreground, frame and title bar
+// included: on X11 the window the window manager reports active, whichever
+// program owns it. A display server that names no active window to programs
+// leaves only the program's own active window; with none of them active the
+// capture is refused: no other picture stands in for it.
+Capture CaptureForegroundWindow();
 
 // A picture of the rectangle (left, top, width, height) in pixels relative to
 // the window's inner area (clientOnly) or to its whole window with frame.

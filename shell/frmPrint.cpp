@@ -161,7 +161,13 @@ void frmPrint::CmdCaptureWindow_Click()
             close();
         return;
     }
-    Picture1_->setPicture(ScreenCapture::CaptureForegroundWindow(this));
+    const ScreenCapture::Capture capture = ScreenCapture::CaptureForegroundWindow();
+    Picture1_->setPicture(capture.picture);   // a refused capture leaves no picture behind
+    if (!capture.refusal.isEmpty()) {
+        platform::msgBox(capture.refusal, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, {}, this);
+        if (!self)
+            return;
+    }
     activateWindow();
     raise();
     setFocus(Qt::OtherFocusReason);

@@ -227,6 +227,36 @@ TEST(CaptureDialog, WithNothingElseActiveItCapturesItselfAndPrintingCanFail)
     }
 }
 
+// The person clicks into another program's window during the wait: where
+// the display server names no active window (offscreen here, as under
+// Wayland) none of the program's windows is active, and nothing is captured.
+// The picture taken before goes too, so nothing else is printed or copied.
+TEST(CaptureDialog, WithAnotherProgramActiveNothingIsCaptured)
+{
+    frmPrint dlg;
+    dlg.show();
+    testkit::settle(20);
+    QApplication::setActiveWindow(&dlg);
+    MsgBoxScript msgs;
+    testkit::click(testkit::find(&dlg, "CmdCaptureWindow"));
+    ASSERT_FALSE(dlg.picture().isNull());
+
+    msgs.clear();
+    QTimer::singleShot(300, &dlg, [] { QApplication::setActiveWindow(nullptr); });
+    testkit::click(testkit::find(&dlg, "CmdCaptureWindow"));
+    ASSERT_EQ(msgs.count(), 2);
+    EXPECT_EQ(msgs.shown()[1].text,
+              "No window of this program was active when the two seconds ended, and this desktop does not let a "
+              "program capture the windows of other programs. Nothing was captured.");
+    EXPECT_EQ(msgs.shown()[1].icon, platform::MsgIcon::Exclamation);
+    EXPECT_TRUE(dlg.picture().isNull());
+    msgs.clear();
+    QGuiApplication::clipboard()->setText("keep me");
+    testkit::click(testkit::find(&dlg, "cmdCopy"));
+    EXPECT_EQ(msgs.texts(), QStringList{kNoPicture});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "keep me");
+}
+
 TEST(CaptureDialog, ClosingDuringTheWaitEndsQuietly)
 {
     shell::showCaptureDialog();

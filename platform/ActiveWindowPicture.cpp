@@ -1,0 +1,142 @@
+#include "platform/ActiveWindowPicture.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QRect>
+#include <QScreen>
+
+#if defined(SUITE_HAVE_XCB) && QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#endif
+
+namespace platform {
+
+#if defined(SUITE_HAVE_XCB) && QT_CONFIG(xcb)
+
+namespace {
+
+struct FreeReply {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using Reply = std::unique_ptr<T, FreeReply>;
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    const Reply<xcb_intern_atom_reply_t> r(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The root window of the X screen the program's connection opened.
+xcb_window_t rootWindow(xcb_connection_t* c)
+{
+    int screenNumber = 0;
+    char* host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screenNumber) == 0)
+        screenNumber = 0;
+    std::free(host);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && it.rem > 1; ++i)
+        xcb_screen_next(&it);
+    return it.data ? it.data->root : xcb_window_t(0);
+}
+
+// The property's 32-bit values; absent when the window does not have it.
+bool values32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint32_t* out, int count)
+{
+    if (property == XCB_ATOM_NONE)
+        return false;
+    const Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, property, type, 0, static_cast<uint32_t>(count)), nullptr));
+    if (!r || r->type != type || r->format != 32 || xcb_get_property_value_length(r.get()) < 4 * count)
+        return false;
+    std::memcpy(out, xcb_get_property_value(r.get()), sizeof(uint32_t) * static_cast<size_t>(count));
+    return true;
+}
+
+ActiveWindowPicture pictureOnX11(xcb_connection_t* c)
+{
+    using Status = ActiveWindowPicture::Status;
+    const xcb_window_t root = rootWindow(c);
+    if (root == 0)
+        return {Status::NotReported, {}};
+    uint32_t active = 0;
+    if (!values32(c, root, atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, &active, 1))
+        return {Status::NotReported, {}};
+    if (active == 0 || active == root)
+        return {Status::NoneActive, {}};
+
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, active), nullptr));
+    if (!attributes)
+        return {Status::NoneActive, {}};   // gone since the window manager named it
+    if (attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return {Status::NotOnScreen, {}};
+
+    // The window manager's frame: the root's child that holds the window.
+    xcb_window_t top = active;
+    for (int depth = 0; depth < 64; ++depth) {
+        const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
+        if (!tree)
+            return {Status::NoneActive, {}};
+        if (tree->parent == root || tree->parent == 0)
+            break;
+        top = tree->parent;
+    }
+    const Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr));
+    if (!g)
+        return {Status::NoneActive, {}};
+    const int border = g->border_width;
+    QRect frame(g->x, g->y, g->width + 2 * border, g->height + 2 * border);
+    uint32_t extents[4] = {};   // left, right, top, bottom
+    if (top == active && values32(c, active, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, extents, 4))
+        frame.adjust(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+
+    const Reply<xcb_get_geometry_reply_t> rootGeometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, root), nullptr));
+    if (!rootGeometry)
+        return {Status::Unreadable, {}};
+    const QRect screenRect(0, 0, rootGeometry->width, rootGeometry->height);
+    frame &= screenRect;
+    if (frame.isEmpty())
+        return {Status::NotOnScreen, {}};
+
+    // The root window's pixels (every monitor), of which the frame is cut:
+    // what the screen shows there, title bar included.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {Status::Unreadable, {}};
+    const QPixmap whole = screen->grabWindow(root);
+    QImage image = whole.toImage();
+    if (image.size() != screenRect.size())
+        return {Status::Unreadable, {}};
+    image = image.copy(frame);
+    image.setDevicePixelRatio(whole.devicePixelRatio());
+    return {Status::Taken, QPixmap::fromImage(image)};
+}
+
+} // namespace
+
+ActiveWindowPicture pictureOfActiveWindow()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || xcb_connection_has_error(c))
+        return {};
+    return pictureOnX11(c);
+}
+
+#else
+
+ActiveWindowPicture pictureOfActiveWindow() { return {}; }
+
+#endif
+
+} // namespace platform

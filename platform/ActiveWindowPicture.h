@@ -1,0 +1,26 @@
+#pragma once
+// A picture of the window the desktop has active, whichever program owns it,
+// read from the screen with the frame its window manager gives it.
+#include <QPixmap>
+
+namespace platform {
+
+struct ActiveWindowPicture {
+    enum class Status {
+        Taken,         // the picture holds the active window, frame included
+        NotReported,   // the display server names no active window (not X11,
+                       // or no window manager that keeps it on the root window)
+        NoneActive,    // the window manager reports that no window is active
+        NotOnScreen,   // the active window is not shown on the screen
+        Unreadable,    // the screen did not give the window's pixels
+    };
+    Status status = Status::NotReported;
+    QPixmap picture;   // in the screen's pixels, at the screen's pixel ratio
+};
+
+// On X11: the window the root's _NET_ACTIVE_WINDOW names, with the frame of
+// the window manager (the root's child that holds it, else the window widened
+// by _NET_FRAME_EXTENTS), cut to the screen. Elsewhere: NotReported.
+ActiveWindowPicture pictureOfActiveWindow();
+
+} // namespace platform

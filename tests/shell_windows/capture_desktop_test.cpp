@@ -1,0 +1,267 @@
+// The capture dialog on an X11 desktop as a user has it (scripts/xdesktop.sh:
+// Xvfb, a window manager, a panel): the window the window manager makes
+// active during the wait is captured with its frame, whichever program owns
+// it; with none active nothing is captured and a message says so. The other
+// program is testkit's desktop_window, a window of one colour. What the
+// window manager did is read from the X server itself.
+//
+// Without such a desktop (DESKTOP_TEST unset) the test is skipped; the
+// offscreen run leaves it out.
+#include "shell/frmPrint.h"
+#include "testkit/QtTestKit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include <ostream>
+
+// Sizes in failure messages as width x height.
+inline void PrintTo(const QSize& s, std::ostream* os) { *os << s.width() << "x" << s.height(); }
+
+using shell::frmPrint;
+using testkit::MsgBoxScript;
+
+namespace {
+
+const QString kWait = "Two seconds after you close this dialog the active window will be captured.";
+
+// Waits, handling events, until the test holds or the time is up.
+bool waitFor(const std::function<bool()>& test, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!test()) {
+        if (clock.elapsed() > ms)
+            return false;
+        testkit::settle(20);
+    }
+    return true;
+}
+
+// The X server as the window manager left it.
+class X {
+public:
+    X()
+    {
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            c_ = x11->connection();
+        if (c_)
+            root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        activeAtom_ = atom("_NET_ACTIVE_WINDOW");
+    }
+    bool ok() const { return c_ && root_ && activeAtom_; }
+
+    xcb_window_t active() const
+    {
+        xcb_window_t w = 0;
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, root_, activeAtom_, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+            std::memcpy(&w, xcb_get_property_value(r), 4);
+        std::free(r);
+        return w;
+    }
+
+    // Asks the window manager to make the window active, as a pager does.
+    void activate(xcb_window_t w) const
+    {
+        xcb_client_message_event_t e{};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = w;
+        e.type = activeAtom_;
+        e.data.data32[0] = 2;   // from a pager
+        xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&e));
+        xcb_flush(c_);
+    }
+
+    // The root names no active window, as when the user clicks the desktop.
+    void clearActive() const
+    {
+        const xcb_window_t none = 0;
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, root_, activeAtom_, XCB_ATOM_WINDOW, 32, 1, &none);
+        xcb_flush(c_);
+    }
+
+    // The window manager's frame around the window (the root's child that
+    // holds it) in root coordinates, border included; empty until framed.
+    QRect frame(xcb_window_t w) const
+    {
+        xcb_window_t top = w;
+        for (;;) {
+            xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, top), nullptr);
+            if (!t)
+                return {};
+            const xcb_window_t parent = t->parent;
+            std::free(t);
+            if (parent == root_)
+                break;
+            top = parent;
+        }
+        if (top == w)
+            return {};   // not framed (yet)
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, top), nullptr);
+        if (!g)
+            return {};
+        const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+        std::free(g);
+        return r;
+    }
+
+    // The window's inner area in root coordinates.
+    QRect inner(xcb_window_t w) const
+    {
+        QRect r;
+        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr);
+        xcb_translate_coordinates_reply_t* t =
+            xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr);
+        if (g && t)
+            r = QRect(t->dst_x, t->dst_y, g->width, g->height);
+        std::free(g);
+        std::free(t);
+        return r;
+    }
+
+private:
+    xcb_atom_t atom(const char* name) const
+    {
+        if (!c_)
+            return 0;
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : 0;
+        std::free(r);
+        return a;
+    }
+
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = 0;
+    xcb_atom_t activeAtom_ = 0;
+};
+
+class CaptureDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("DESKTOP_TEST"))
+            GTEST_SKIP() << "runs on the desktop that scripts/xdesktop.sh starts";
+        ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
+        ASSERT_TRUE(x_.ok());
+        dlg_.show();
+        ASSERT_TRUE(waitFor([&] { return !x_.frame(dialog()).isEmpty(); }, 5000)) << "the dialog was never framed";
+    }
+
+    void TearDown() override
+    {
+        if (other_.state() != QProcess::NotRunning) {
+            other_.closeWriteChannel();
+            if (!other_.waitForFinished(5000))
+                other_.kill();
+            other_.waitForFinished(5000);
+        }
+    }
+
+    xcb_window_t dialog() { return static_cast<xcb_window_t>(dlg_.winId()); }
+
+    // Makes the window active and waits until the window manager says so.
+    bool makeActive(xcb_window_t w, int ms = 3000)
+    {
+        x_.activate(w);
+        return waitFor([&] { return x_.active() == w; }, ms);
+    }
+
+    // Starts another program's window of one colour and waits until it is
+    // framed; 0 when it never shows.
+    xcb_window_t showOtherProgram(const QSize& size, QRgb colour)
+    {
+        other_.start(QStringLiteral(SUITE_BIN_DIR "/desktop_window"),
+                     {QString::number(size.width()), QString::number(size.height()),
+                      QString::number(colour & 0xffffff, 16).rightJustified(6, '0')});
+        if (!other_.waitForReadyRead(10000))
+            return 0;
+        const xcb_window_t w = other_.readLine().trimmed().toUInt();
+        if (w == 0 || !waitFor([&] { return !x_.frame(w).isEmpty(); }, 5000))
+            return 0;
+        return w;
+    }
+
+    X x_;
+    frmPrint dlg_;
+    QProcess other_;
+};
+
+TEST_F(CaptureDesktop, AnotherProgramsActiveWindowIsCapturedWithItsFrame)
+{
+    const QRgb colour = qRgb(30, 144, 200);
+    const xcb_window_t other = showOtherProgram(QSize(424, 264), colour);
+    ASSERT_NE(other, 0u) << "the other program's window did not show";
+    ASSERT_TRUE(makeActive(dialog()));
+
+    // The user clicks into the other program's window during the wait.
+    MsgBoxScript msgs;
+    bool madeActive = false;
+    QTimer::singleShot(300, &dlg_, [&] { madeActive = makeActive(other, 1200); });
+    testkit::click(testkit::find(&dlg_, "CmdCaptureWindow"));
+    ASSERT_TRUE(madeActive) << "the window manager did not make the other window active";
+    EXPECT_EQ(msgs.texts(), QStringList{kWait});
+
+    // The picture is that window with its frame and title bar, not the
+    // dialog's place on the screen.
+    const QRect frame = x_.frame(other);
+    const QRect inner = x_.inner(other);
+    ASSERT_EQ(inner.size(), QSize(424, 264));
+    EXPECT_GT(frame.height(), inner.height());
+    const QImage pic = dlg_.picture().toImage();
+    ASSERT_FALSE(pic.isNull());
+    EXPECT_EQ(pic.size(), frame.size());
+    EXPECT_NE(pic.size(), x_.frame(dialog()).size());
+    const QPoint at = inner.topLeft() - frame.topLeft();
+    qint64 same = 0;
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x)
+            if ((pic.pixel(x, y) & 0xffffff) == (colour & 0xffffff))
+                ++same;
+    EXPECT_EQ(same, 424 * 264);
+    for (QPoint p : {at, at + QPoint(423, 263)})
+        EXPECT_EQ(pic.pixel(p) & 0xffffff, colour & 0xffffff) << p.x() << "," << p.y();
+}
+
+TEST_F(CaptureDesktop, WithNothingDoneTheDialogIsCapturedWithItsFrame)
+{
+    ASSERT_TRUE(makeActive(dialog()));
+    MsgBoxScript msgs;
+    testkit::click(testkit::find(&dlg_, "CmdCaptureWindow"));
+    EXPECT_EQ(msgs.texts(), QStringList{kWait});
+    const QRect frame = x_.frame(dialog());
+    EXPECT_GT(frame.height(), dlg_.height());
+    EXPECT_EQ(dlg_.picture().toImage().size(), frame.size());
+}
+
+TEST_F(CaptureDesktop, WithNoWindowActiveNothingIsCaptured)
+{
+    ASSERT_TRUE(makeActive(dialog()));
+    MsgBoxScript msgs;
+    bool cleared = false;
+    QTimer::singleShot(300, &dlg_, [&] {
+        cleared = waitFor([&] { return x_.active() == dialog(); }, 1000);
+        x_.clearActive();
+    });
+    testkit::click(testkit::find(&dlg_, "CmdCaptureWindow"));
+    ASSERT_TRUE(cleared);
+    EXPECT_EQ(msgs.texts(),
+              QStringList({kWait, "No window was active when the two seconds ended. Nothing was captured."}));
+    EXPECT_TRUE(dlg_.picture().isNull());
+}
+
+} // namespace
