@@ -6,6 +6,7 @@
 #include "platform/Connection.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -310,8 +311,14 @@ private:
     // times fields.size(), record by record): all with one UPDATE, false
     // (nothing written) when the database refuses it; or one UPDATE run
     // per record, raising the database's refusal.
+    // Why a write of many records was refused: the database's refusal, and
+    // its cause when it is one of the file or its disk (fileCause).
+    struct SetFailure {
+        QSqlError error;
+        QString cause;
+    };
     bool storeAsSet(const std::vector<int>& fields, const std::vector<int>& rows, size_t count,
-                    const std::vector<QVariant>& values, StoreResult& result);
+                    const std::vector<QVariant>& values, StoreResult& result, SetFailure& failure);
     void storeRowByRow(const std::vector<int>& fields, const std::vector<int>& rows, size_t count,
                        const std::vector<QVariant>& values, StoreResult& result);
     // The record holds these values of the fields, as written.

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -147,6 +148,52 @@ RuntimeError refused(const QSqlError& error)
     if (m.hasMatch())
         return RuntimeError(ErrDbRefused, m.captured(1));
     return RuntimeError(ErrDbRefused, text);
+}
+
+QString fileCause(const QSqlDatabase& db, const QSqlError& error)
+{
+    bool known = false;
+    const int code = error.nativeErrorCode().toInt(&known) & 0xff;
+    if (!known)
+        return {};
+    // The system's error behind an input/output error or a file that could
+    // not be opened (the journal beside the database).
+    const auto bySystem = [&db]() {
+        sqlite3* handle = sqliteHandle(db);
+        switch (handle ? sqlite3_system_errno(handle) : 0) {
+        case ENOSPC:
+        case EDQUOT:
+            return causeDiskFull();
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return causeReadOnly();
+        default:
+            return causeInputOutput();
+        }
+    };
+    switch (code) {
+    case SQLITE_FULL:
+        return causeDiskFull();
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return bySystem();
+    case SQLITE_READONLY:
+        return causeReadOnly();
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return causeLocked();
+    default:
+        return {};
+    }
+}
+
+void raiseRefused(const QSqlDatabase& db, const QSqlError& error, const QString& lead)
+{
+    const QString cause = fileCause(db, error);
+    if (!cause.isEmpty())
+        throw FileWriteError(lead, cause);
+    throw refused(error);
 }
 
 QString quoted(const QString& name)
