@@ -148,6 +148,7 @@ void Connection::requireFileAtPath(const QString& lead) const
 
 bool Connection::attach(const QString& path, const QStringList& firstStatements, bool readOnly, QString* error)
 {
+    recordCreateErrors();
     name_ = QStringLiteral("platform-connection-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     bool ok = false;
     {

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <fcntl.h>
+#include <mutex>
 #include <cerrno>
 #include <cmath>
 #include <limits>
@@ -150,6 +152,35 @@ RuntimeError refused(const QSqlError& error)
     return RuntimeError(ErrDbRefused, text);
 }
 
+namespace {
+
+thread_local int createError = 0;
+
+// SQLite's "open" system call, keeping the error of a file that could not
+// be made.
+int openRecordingCreateErrors(const char* file, int flags, int mode)
+{
+    const int fd = ::open(file, flags, mode);
+    if (flags & O_CREAT)
+        createError = fd < 0 ? errno : 0;
+    return fd;
+}
+
+} // namespace
+
+void recordCreateErrors()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (vfs && vfs->iVersion >= 3 && vfs->xSetSystemCall && vfs->xGetSystemCall &&
+            vfs->xGetSystemCall(vfs, "open"))
+            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openRecordingCreateErrors));
+    });
+}
+
+int lastCreateError() { return createError; }
+
 QString fileCause(const QSqlDatabase& db, const QSqlError& error)
 {
     bool known = false;
@@ -157,10 +188,16 @@ QString fileCause(const QSqlDatabase& db, const QSqlError& error)
     if (!known)
         return {};
     // The system's error behind an input/output error or a file that could
-    // not be opened (the journal beside the database).
-    const auto bySystem = [&db]() {
+    // not be opened (the journal beside the database): of a file that could
+    // not be made, the error of making it, which SQLite's own error number
+    // does not keep (it tries to open the file for reading after, and keeps
+    // the error of that).
+    const auto bySystem = [&db, code]() {
         sqlite3* handle = sqliteHandle(db);
-        switch (handle ? sqlite3_system_errno(handle) : 0) {
+        int system = handle ? sqlite3_system_errno(handle) : 0;
+        if (code == SQLITE_CANTOPEN && lastCreateError() != 0)
+            system = lastCreateError();
+        switch (system) {
         case ENOSPC:
         case EDQUOT:
             return causeDiskFull();
