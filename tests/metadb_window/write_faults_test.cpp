@@ -41,6 +41,7 @@ struct Fault {
 const Fault faults[] = {
     {"a full disk", ENOSPC, false, "the disk is full"},
     {"an input/output error", EIO, false, "the disk reported an input/output error"},
+    {"a disk that stays full", ENOSPC, true, "the disk is full"},
 };
 
 class MetDataWriteFaults : public MetDataTest {

@@ -190,3 +190,42 @@ TEST(MetaRunStoredResults, ResultsTheDiskRefusesLeaveNoBoxTexts)
         EXPECT_EQ(h.studies.valueAt(r, z).toDouble(), 9) << r;
     EXPECT_EQ(h.stored(QStringLiteral("Z Score Of d"), QStringLiteral("S05")), QStringLiteral("9"));
 }
+
+// A step that fails keeps what the steps before it wrote, unless the file
+// refuses that: then nothing of the run is in the file, and the refusal is
+// the failure shown.
+TEST(MetaRunStoredResults, WhatTheStepsWroteBeforeAFailureIsStoredWholeOrNotAtAll)
+{
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        RunHarness h;
+        // One participant in all: the weighted variance divides 0 by 0,
+        // after the weights were written.
+        h.add({Study{{QStringLiteral("Study Name"), QStringLiteral("A")},
+                     {QStringLiteral("Year of Study"), QStringLiteral("2000")},
+                     {QStringLiteral("Include"), QStringLiteral("1")},
+                     {QStringLiteral("Cohen's D"), QStringLiteral("0.5")},
+                     {QStringLiteral("Total N"), QStringLiteral("1")},
+                     {QStringLiteral("N 1"), QStringLiteral("0.5")},
+                     {QStringLiteral("N 2"), QStringLiteral("0.5")},
+                     {QStringLiteral("Used SD"), QStringLiteral("1")},
+                     {QStringLiteral("Z Score Of d"), QStringLiteral("9")},
+                     {QStringLiteral("% Of Weight (d)"), QStringLiteral("9")}}});
+        if (refused)
+            h.connection->execute(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON data BEGIN "
+                                                 "SELECT RAISE(ABORT, 'The studies are locked.'); END"));
+        h.open();
+        h.box(QStringLiteral("txtWeightedD"))->setText(QStringLiteral("old"));
+        testkit::MsgBoxScript boxes;
+        h.run();
+        ASSERT_GE(boxes.count(), 2);
+        const QString failure = refused ? QStringLiteral("The results could not be written to the study database: The "
+                                                         "studies are locked.")
+                                        : QStringLiteral("Overflow");
+        EXPECT_EQ(boxes.shown()[boxes.count() - 2].text, QStringLiteral("Data error event hit err: ") + failure);
+        EXPECT_EQ(h.stored(QStringLiteral("% Of Weight (d)"), QStringLiteral("A")),
+                  refused ? QStringLiteral("9") : QStringLiteral("100"));
+        EXPECT_EQ(h.text(QStringLiteral("txtWeightedD")), refused ? QStringLiteral("old") : QStringLiteral("0.5"));
+        EXPECT_FALSE(h.studies.inWrite());
+    }
+}
