@@ -68,6 +68,8 @@ bool StudyGridModel::commitEdit()
     try {
         if (!rs_->isOpen() || !rs_->editPending())
             return true;
+        if (beforeWrite && !beforeWrite())
+            return false;
         typed = rs_->pendingTexts();
         rs_->update();
         return true;

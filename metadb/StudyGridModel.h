@@ -38,6 +38,11 @@ public:
     // Reports a refused write (the description of the error), and a read
     // that failed.
     std::function<void(const QString&)> onError;
+    // Asked before a pending edit is written: false when it must not be
+    // written, the asker having dealt with it (the file it belongs to is no
+    // longer at its path; the grid may be bound to another recordset by
+    // then). commitEdit then returns false and touches nothing.
+    std::function<bool()> beforeWrite;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -86,7 +86,7 @@ bool StudyRecordCommands::authorsGiven(const QString& refusal)
 
 void StudyRecordCommands::addMainStudyAsNew()
 {
-    if (!w_.requireDatabase())
+    if (!w_.sameFileOnDisk(QStringLiteral("The study was not added.")) || !w_.requireDatabase())
         return;
     w_.withStudies([&](platform::Recordset& rs) {
         if (!authorsGiven(QStringLiteral("You must at least enter 'Authors' into the Tarvoss before adding a study "
@@ -106,7 +106,7 @@ void StudyRecordCommands::addMainStudyAsNew()
 
 void StudyRecordCommands::overwriteWithMainStudy()
 {
-    if (!w_.requireDatabase())
+    if (!w_.sameFileOnDisk(QStringLiteral("No record was overwritten.")) || !w_.requireDatabase())
         return;
     w_.withStudies([&](platform::Recordset& rs) {
         const QVariant name = rs.value(QStringLiteral("Study Name"));
@@ -141,7 +141,7 @@ void StudyRecordCommands::overwriteWithMainStudy()
 
 void StudyRecordCommands::addEmpty()
 {
-    if (!w_.requireDatabase())
+    if (!w_.sameFileOnDisk(QStringLiteral("No new record was added.")) || !w_.requireDatabase())
         return;
     w_.withStudies([&](platform::Recordset& rs) {
         rs.moveLast();
@@ -160,7 +160,7 @@ void StudyRecordCommands::addEmpty()
 
 void StudyRecordCommands::deleteCurrent()
 {
-    if (!w_.requireDatabase())
+    if (!w_.sameFileOnDisk(QStringLiteral("No record was deleted.")) || !w_.requireDatabase())
         return;
     w_.withStudies([&](platform::Recordset& rs) {
         if (rs.recordCount() >= 2) {
@@ -181,7 +181,7 @@ void StudyRecordCommands::deleteCurrent()
 
 void StudyRecordCommands::save()
 {
-    if (!w_.requireDatabase())
+    if (!w_.sameFileOnDisk({}) || !w_.requireDatabase())
         return;
     w_.withStudies([this](platform::Recordset& rs) {
         rs.moveFirst();

@@ -244,6 +244,7 @@ void frmMetData::buildControls()
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
     grdDataGrid->setGeometry(0, px(1860), px(13125), px(2835));
     grdDataGrid->studyModel()->onError = [this](const QString& description) { reportError(description); };
+    grdDataGrid->studyModel()->beforeWrite = [this] { return sameFileOnDisk({}); };
     connect(grdDataGrid, &StudyGrid::headClicked, this, &frmMetData::grdDataGrid_HeadClick);
 
     // The summary panel of the meta-analysis.
@@ -347,6 +348,69 @@ bool frmMetData::requireDatabase()
     }
     platform::msgBox(msgNeedDatabase(), platform::MsgButtons::OK, platform::MsgIcon::None, {}, this);
     return false;
+}
+
+frmMetData::OnDisk frmMetData::checkFileOnDisk(const QString& ifReopened, const QString& ifGone)
+{
+    if (!databaseOpen() || !connection_ || !connection_->isOpen())
+        return OnDisk::Same;
+    const platform::Connection::FileAtPath state = connection_->fileAtPath();
+    if (state == platform::Connection::FileAtPath::Same)
+        return OnDisk::Same;
+    // Asked again from within (the grid writing the edit that is handed
+    // over below): nothing is written, the first asking says why.
+    if (checkingFile_)
+        return OnDisk::Gone;
+    checkingFile_ = true;
+    const QString path = connection_->path();
+    // What was typed into the grid for the file that went.
+    QString typed;
+    try {
+        grdDataGrid->commitEditor();
+        if (recordset_ && recordset_->editPending())
+            typed = QStringLiteral("The change to the current study was not saved. Not saved: %1.")
+                        .arg(recordset_->pendingTexts().join(QLatin1String("; ")));
+    } catch (...) {
+        qCWarning(traceMetadb) << "the edit of a file replaced on disk:" << platform::currentErrorText();
+    }
+    QString text;
+    OnDisk outcome = OnDisk::Gone;
+    if (state == platform::Connection::FileAtPath::Replaced) {
+        try {
+            openStudies(path);
+            SetGridColumnWidths();
+            showDatabaseLayout();
+            setWindowTitle(DatabaseFileCommands::windowCaption(path));
+            ShowRecordCount();
+            outcome = OnDisk::Reopened;
+            text = QStringLiteral("The study database %1 was replaced on disk by another program since it was "
+                                  "opened. It has been opened again, and the window shows what the file holds now.")
+                       .arg(QDir::toNativeSeparators(path));
+        } catch (const platform::RuntimeError& e) {
+            text = QStringLiteral("The study database %1 was replaced on disk by another program since it was "
+                                  "opened, and what is there now cannot be opened: %2")
+                       .arg(QDir::toNativeSeparators(path), e.description());
+        }
+    } else {
+        text = QStringLiteral("The study database %1 is no longer on disk: another program has moved or deleted it "
+                              "since it was opened. Nothing was written to it.")
+                   .arg(QDir::toNativeSeparators(path));
+    }
+    if (outcome == OnDisk::Gone) {
+        // Nothing of the file that went stays in use: a database must be
+        // opened to go on.
+        releaseStudies();
+        hideGrid();
+        picMeta->hide();
+        cmdRenameFileAs->setEnabled(false);
+        panels_[0]->clear();
+    }
+    for (const QString& more : {typed, outcome == OnDisk::Reopened ? ifReopened : ifGone})
+        if (!more.isEmpty())
+            text += QStringLiteral("\r\n") + more;
+    checkingFile_ = false;
+    reportError(text);
+    return outcome;
 }
 
 void frmMetData::reportError(const QString& description)
@@ -660,8 +724,17 @@ void frmMetData::MetaAnalyse()
     }
 }
 
-void frmMetData::commitAndAnalyse()
+namespace {
+
+QString analysedNow() { return QStringLiteral("The meta-analysis is made of what it holds now."); }
+QString notAnalysed() { return QStringLiteral("No meta-analysis was made."); }
+
+} // namespace
+
+void frmMetData::commitAndAnalyse(bool fileChecked)
 {
+    if (!fileChecked && checkFileOnDisk(analysedNow(), notAnalysed()) == OnDisk::Gone)
+        return;
     bool written = false;
     const bool committed = withStudies([this, &written](platform::Recordset& rs) {
         grdDataGrid->commitEditor();
@@ -677,9 +750,11 @@ void frmMetData::commitAndAnalyse()
 
 void frmMetData::cmdSummary_Click()
 {
+    if (checkFileOnDisk(analysedNow(), notAnalysed()) == OnDisk::Gone)
+        return;
     if (!requireDatabase())
         return;
-    commitAndAnalyse();
+    commitAndAnalyse(true);
 }
 
 void frmMetData::cmdRecalculate_Click() { commitAndAnalyse(); }

@@ -103,7 +103,25 @@ private:
     // The grid shows the recordset's rows again, on its current record.
     void refreshGrid();
     bool requireDatabase();
-    void commitAndAnalyse();
+    // Before every press and every write: the file at the database's path
+    // is still the one open (one stat). When another program has replaced
+    // it (a safe save, a sync, a restore, a move over it), the window opens
+    // what is at the path now, shows it, and says so in one message that
+    // names the file and ends with `ifReopened` (what the command leaves
+    // undone, or does with the file as it is now): Reopened. When no file
+    // is at the path any more, or what is there cannot be opened, it says
+    // so, ending with `ifGone`, and the window is left without a database:
+    // Gone. Either way an edit pending in the grid belonged to the
+    // file that went, and is named in the message as not saved; nothing is
+    // written into a file no longer at its path.
+    enum class OnDisk { Same, Reopened, Gone };
+    OnDisk checkFileOnDisk(const QString& ifReopened, const QString& ifGone);
+    // For a command that writes: true when the file is still the one open.
+    bool sameFileOnDisk(const QString& notDone) { return checkFileOnDisk(notDone, notDone) == OnDisk::Same; }
+    // The press of a command that runs the meta-analysis: the file checked
+    // (unless the command has just checked it), the pending edit written,
+    // the run.
+    void commitAndAnalyse(bool fileChecked = false);
     void MetaAnalyse();
     void reportError(const QString& description);
     // Runs a command on the open studies; a run-time error ends it with its
@@ -117,6 +135,7 @@ private:
     std::shared_ptr<platform::Connection> connection_;
     std::unique_ptr<platform::Recordset> recordset_;
     QString dialogFolder_;
+    bool checkingFile_ = false;   // checkFileOnDisk is under way
 
     QWidget* picButtons = nullptr;
     StudyGrid* grdDataGrid = nullptr;

@@ -5,7 +5,9 @@
 
 #include "metastats/MetaRun.h"
 #include "metastats/Trace.h"
+#include "platform/CurrentError.h"
 #include "platform/Errors.h"
+#include "platform/Connection.h"
 #include "platform/Recordset.h"
 
 #include <exception>
@@ -17,23 +19,14 @@ namespace {
 
 // The one write transaction of a run: taken before anything is read, so
 // that the run computes from what the file holds and nobody writes between
-// its reading and its writing; ended by a commit or, when it is left
-// otherwise (an error before the results were stored), by a commit of what
-// was stored. It covers reading, computing and writing only: the messages
-// of the steps wait until it has ended.
+// its reading and its writing; ended by a commit of what the run stored
+// (all of its results, or those of the steps before a step's failure) or,
+// when it is left otherwise, without writing. It covers reading, computing
+// and writing only: the messages of the steps wait until it has ended.
 class RunTransaction {
 public:
     explicit RunTransaction(platform::Recordset& studies) : studies_(studies) { studies_.beginWrite(); }
-    ~RunTransaction()
-    {
-        // Left by an error, the run reports that error; a commit refused
-        // here cannot be raised over it.
-        try {
-            studies_.commitWrite();
-        } catch (...) {
-            qCWarning(traceMetastats) << "committing what the run stored:" << platform::currentErrorText();
-        }
-    }
+    ~RunTransaction() { studies_.rollbackWrite(); }
     RunTransaction(const RunTransaction&) = delete;
     RunTransaction& operator=(const RunTransaction&) = delete;
 
@@ -60,6 +53,17 @@ void runSteps(MetaRun& run, RunStudies& studies)
     CohenQ(run);
     FailSafe(run);
     RosenthalQ(run, studies);
+}
+
+// The one description of a run whose results the file refused, whichever
+// write it refused and for whichever study: the file's or the disk's cause
+// (the disk full, an input/output error, read-only, locked) in the same
+// words, or the file's own refusal (a trigger of the file).
+QString resultsNotStored(const platform::RuntimeError& refusal)
+{
+    const auto* file = dynamic_cast<const platform::FileWriteError*>(&refusal);
+    return QStringLiteral("The results could not be written to the study database: ") +
+           (file ? file->cause() + QLatin1Char('.') : refusal.description());
 }
 
 } // namespace
@@ -93,6 +97,27 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory)
         if (report.valid())
             report.get();
     };
+    // The results stored, checked and committed, or none of them: the file
+    // refused them, at any write and for any study, and the transaction
+    // ends without writing. Nothing of the run is in the file then, and the
+    // panel shows what it showed before, the grid what the file holds.
+    const auto storeAll = [&resultsRefused](RunTransaction& writes, RunStudies& studies) {
+        try {
+            studies.store();
+            // The file can take the writes and not keep them: every study's
+            // results must be there as written before they are committed.
+            studies.checkStored();
+            writes.commit();
+        } catch (const platform::RuntimeError& e) {
+            writes.rollback();
+            resultsRefused = true;
+            throw platform::RuntimeError(platform::ErrDbRefused, resultsNotStored(e));
+        } catch (...) {
+            writes.rollback();
+            resultsRefused = true;
+            throw;
+        }
+    };
     try {
         if (!input.connection || !input.connection->isOpen())
             throw platform::RuntimeError(platform::ErrDbClosed, QStringLiteral("The study database is not open."));
@@ -106,12 +131,15 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory)
         try {
             runSteps(run, studies);
         } catch (...) {
-            // What the steps wrote before the failure stays written.
+            // What the steps wrote before the failure stays written, and the
+            // step's failure is the one reported; unless the file refuses
+            // what they wrote, which is reported instead.
+            const QString stepFailure = platform::currentErrorText();
             try {
-                studies.store();
-            } catch (const std::exception& e) {
-                // The step's own failure is the one reported.
-                qCWarning(traceMetastats) << "storing what the steps wrote:" << e.what();
+                storeAll(writes, studies);
+            } catch (...) {
+                qCWarning(traceMetastats) << "a step failed, and its results were not stored:" << stepFailure;
+                throw;
             }
             throw;
         }
@@ -121,21 +149,7 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory)
             text.resize(0);   // its memory stays
             appendReportText(text, run, rc);
         });
-        studies.store();
-        try {
-            // The file can take the writes and not keep them: every study's
-            // results must be there as written before they are committed.
-            studies.checkStored();
-            writes.commit();
-        } catch (const platform::RuntimeError& e) {
-            // Nothing of the run is in the file: the panel shows what it
-            // showed before, the grid what the file holds.
-            writes.rollback();
-            resultsRefused = true;
-            throw platform::RuntimeError(platform::ErrDbRefused,
-                                         QStringLiteral("The results could not be written to the study database: ") +
-                                             e.description());
-        }
+        storeAll(writes, studies);
         RosenthalResults& r = outcome.rosenthal.emplace();
         r.SumRosenthalStudyWeightsByD = run.rosenthal.SumRosenthalStudyWeightsByD;
         r.SumOfRosenthalStudyWeights = run.rosenthal.SumOfRosenthalStudyWeights;
@@ -154,8 +168,17 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory)
         } catch (...) {
             // The run's own failure is the one reported.
         }
-        for (platform::MsgRequest& m : failureMessages(e.number(), e.description()))
-            run.held.push_back(std::move(m));
+        // The file or its disk refused the run's transaction before it
+        // stored anything (a lock, a file replaced): the results were not
+        // stored either, in the same words.
+        if (dynamic_cast<const platform::FileWriteError*>(&e)) {
+            resultsRefused = true;
+            for (platform::MsgRequest& m : failureMessages(platform::ErrDbRefused, resultsNotStored(e)))
+                run.held.push_back(std::move(m));
+        } else {
+            for (platform::MsgRequest& m : failureMessages(e.number(), e.description()))
+                run.held.push_back(std::move(m));
+        }
     } catch (const std::exception& e) {
         try {
             reportWritten();

@@ -68,7 +68,11 @@ std::vector<platform::MsgRequest> failureMessages(int number, const QString& des
 // One run: one write transaction (taken before anything is read and ended
 // before the outcome is returned), the aggregate query, the steps, the
 // result columns stored and checked, the report's text made while they are
-// stored. What it reads and writes in `memory`, when given, the memory of
+// stored. A store the file refuses, at any write and for any study, ends
+// the transaction without writing: none of the run's results are in the
+// file, the outcome has no box texts and no report, and its failure says
+// that the results were not stored and why (the file's or the disk's cause
+// in the same words whichever write failed, or the file's own refusal). What it reads and writes in `memory`, when given, the memory of
 // the run before: the report's text is made in the memory's `report` and
 // taken out of it into the outcome (whoever keeps the memory puts a text's
 // memory back there for the next report). Reports its failures in the

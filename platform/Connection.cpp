@@ -2,12 +2,16 @@
 #include "platform/StoredValues.h"
 
 #include "platform/Errors.h"
+#include "platform/PreparedStatement.h"
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -19,6 +23,16 @@ QAtomicInt connectionCounter;
 
 } // namespace
 
+QString causeDiskFull() { return QStringLiteral("the disk is full"); }
+QString causeInputOutput() { return QStringLiteral("the disk reported an input/output error"); }
+QString causeReadOnly() { return QStringLiteral("the file or its folder is read-only"); }
+QString causeLocked() { return QStringLiteral("another program has locked the file"); }
+QString causeReplaced()
+{
+    return QStringLiteral("another program has replaced the file on disk since it was opened");
+}
+QString causeGone() { return QStringLiteral("the file is no longer on disk (another program has moved or deleted it)"); }
+
 Connection::Connection() = default;
 
 Connection::~Connection()
@@ -27,6 +41,22 @@ Connection::~Connection()
 }
 
 void Connection::open(const QString& path, Mode mode)
+{
+    // A file replaced while it is being opened is opened again, as it is
+    // at the path now.
+    for (int attempt = 1;; ++attempt) {
+        openOnce(path, mode);
+        if (takeIdentity())
+            return;
+        close();
+        if (attempt == 3)
+            throw RuntimeError(ErrDbOpen, QStringLiteral("The database '%1' was replaced on disk again and again "
+                                                         "while it was being opened.")
+                                              .arg(path));
+    }
+}
+
+void Connection::openOnce(const QString& path, Mode mode)
 {
     close();
     const QFileInfo info(path);
@@ -68,10 +98,57 @@ void Connection::create(const QString& path)
     if (!attach(path, {QStringLiteral("PRAGMA user_version = 0"), QStringLiteral("VACUUM")}, false, &error))
         throw RuntimeError(ErrPathFileAccess, QStringLiteral("Cannot create the database file: %1").arg(error));
     path_ = path;
+    if (!takeIdentity()) {
+        close();
+        throw FileWriteError(QStringLiteral("Cannot create the database file"), causeReplaced());
+    }
+}
+
+bool Connection::takeIdentity()
+{
+    identified_ = false;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0)
+        return false;
+    device_ = std::uint64_t(st.st_dev);
+    inode_ = std::uint64_t(st.st_ino);
+    identified_ = true;
+    // The file SQLite opened is the one just looked at, unless another took
+    // its path in between.
+    if (sqlite3* handle = sqliteHandle(QSqlDatabase::database(name_, false))) {
+        int moved = 0;
+        if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+            return false;
+    }
+    return true;
+}
+
+Connection::FileAtPath Connection::fileAtPath() const
+{
+    if (!identified_)
+        return FileAtPath::Same;   // a connection not open on a file of its own
+    struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0)
+        return FileAtPath::Gone;
+    return std::uint64_t(st.st_dev) == device_ && std::uint64_t(st.st_ino) == inode_ ? FileAtPath::Same
+                                                                                     : FileAtPath::Replaced;
+}
+
+void Connection::requireFileAtPath(const QString& lead) const
+{
+    switch (fileAtPath()) {
+    case FileAtPath::Same:
+        return;
+    case FileAtPath::Replaced:
+        throw FileWriteError(lead, causeReplaced());
+    case FileAtPath::Gone:
+        throw FileWriteError(lead, causeGone());
+    }
 }
 
 bool Connection::attach(const QString& path, const QStringList& firstStatements, bool readOnly, QString* error)
 {
+    recordCreateErrors();
     name_ = QStringLiteral("platform-connection-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     bool ok = false;
     {
@@ -101,6 +178,7 @@ void Connection::close()
     }
     QSqlDatabase::removeDatabase(name_);
     name_.clear();
+    identified_ = false;
 }
 
 bool Connection::isOpen() const

@@ -1,13 +1,14 @@
 #pragma once
 // A connection to one database file (SQLite through Qt SQL), and the
 // provider's error numbers.
+#include "platform/Errors.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace platform {
-
-class RuntimeError;
 
 // Error numbers of the provider (raised as RuntimeError).
 enum DbErrorNumber {
@@ -18,7 +19,32 @@ enum DbErrorNumber {
     ErrDbValue = 3421,         // a value the field's type cannot take
     ErrDbRefused = 3315,       // the database refused the write (required value, empty text, ...)
     ErrDbChanged = 3197,       // another user changed or deleted the record since it was read
+    ErrDbWrite = 3043,         // the file or its disk refused the write (FileWriteError)
 };
+
+// A write that the database file refused for a reason of the file or of its
+// disk, not of the values written: the disk full, an input/output error, a
+// file or folder that is read-only, a lock another program holds, a file
+// no longer at its path. Its text is "<lead>: <cause>."; every message of
+// such a refusal names the cause in the same words (the texts below),
+// whichever write of the file failed.
+class FileWriteError : public RuntimeError {
+public:
+    FileWriteError(const QString& lead, const QString& cause)
+        : RuntimeError(ErrDbWrite, lead + QStringLiteral(": ") + cause + QLatin1Char('.')), cause_(cause) {}
+    const QString& cause() const { return cause_; }
+
+private:
+    QString cause_;
+};
+
+// The causes' words.
+QString causeDiskFull();       // "the disk is full"
+QString causeInputOutput();    // "the disk reported an input/output error"
+QString causeReadOnly();       // "the file or its folder is read-only"
+QString causeLocked();         // "another program has locked the file"
+QString causeReplaced();       // the file at the path is another file now
+QString causeGone();           // no file at the path
 
 class Connection {
 public:
@@ -38,6 +64,19 @@ public:
     bool isOpen() const;
     QString path() const { return path_; }
 
+    // Whether the file at the path is still the file this connection has
+    // open (the same device and inode, as when it was opened; one stat):
+    // Replaced when another file has taken its path since (a rename over
+    // it, as a safe save, a sync, a restore or a move does), Gone when no
+    // file has. A connection writes only into a file that is Same: SQLite
+    // would write into the file it has open, which nobody sees any more,
+    // and make its journal beside the one that took its place.
+    enum class FileAtPath { Same, Replaced, Gone };
+    FileAtPath fileAtPath() const;
+    // Raises FileWriteError("<lead>: <cause>.") unless the file at the path
+    // is the one open.
+    void requireFileAtPath(const QString& lead) const;
+
     // Runs one statement that returns no rows (RuntimeError on failure).
     void execute(const QString& sql);
     // The names of the file's tables, system tables of the engine excluded,
@@ -47,12 +86,20 @@ public:
     QSqlDatabase database() const;
 
 private:
+    void openOnce(const QString& path, Mode mode);
     // Registers and opens a Qt connection to `path` and runs the statements;
     // on failure nothing stays registered and `error` says why.
     bool attach(const QString& path, const QStringList& firstStatements, bool readOnly, QString* error = nullptr);
 
+    // Takes the identity of the file at the path, the file SQLite has just
+    // opened; false when SQLite's file is not (or no longer) at the path.
+    bool takeIdentity();
+
     QString name_;
     QString path_;
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
+    bool identified_ = false;
 };
 
 } // namespace platform

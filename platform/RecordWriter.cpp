@@ -274,6 +274,9 @@ void Recordset::update()
         throw RuntimeError(ErrDbRefused, QStringLiteral("The recordset cannot be changed."));
     if (!connection_ || !connection_->isOpen())
         throw closedError();
+    const QString notSaved = QStringLiteral("The record was not saved");
+    // Only into the file at the path (one stat).
+    connection_->requireFileAtPath(notSaved);
     Row& r = rows_[pos_];
     QSqlDatabase db = connection_->database();
     QStringList names;
@@ -310,7 +313,7 @@ void Recordset::update()
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw refused(q.lastError());
+        raiseRefused(db, q.lastError(), notSaved);
     if (q.numRowsAffected() == 0) {
         q.finish();
         // Nothing written although the record read is still in its slot as
@@ -376,6 +379,8 @@ void Recordset::deleteCurrent()
     if (!r.isNew) {
         if (!connection_ || !connection_->isOpen())
             throw closedError();
+        const QString notDeleted = QStringLiteral("The record was not deleted");
+        connection_->requireFileAtPath(notDeleted);
         QSqlQuery q(connection_->database());
         QVariantList values;
         // Only the record read is deleted, whatever another user changed
@@ -388,7 +393,7 @@ void Recordset::deleteCurrent()
         for (const QVariant& v : values)
             q.addBindValue(v);
         if (!q.exec())
-            throw refused(q.lastError());
+            raiseRefused(connection_->database(), q.lastError(), notDeleted);
         if (q.numRowsAffected() == 0) {
             q.finish();
             // Still there: the file itself ignored the delete.

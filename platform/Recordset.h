@@ -6,6 +6,7 @@
 #include "platform/Connection.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -192,8 +193,11 @@ public:
     // keep the values as their own (inside beginWrite .. commitWrite, once
     // the commit has succeeded). `value(row, k)` is the new value of fields[k] for
     // the record at position `row`, converted as setValue converts it. A
-    // pending edit is committed first. On a refusal the records written
-    // before it keep their new values and RuntimeError is raised. A record
+    // pending edit is committed first. On a refusal of a record (a trigger
+    // of the file) the records written before it keep their new values and
+    // RuntimeError is raised; a refusal of the file or its disk (a full
+    // disk, an input/output error, read-only, a lock, a file no longer at
+    // its path) writes none and raises FileWriteError. A record
     // whose slot another user emptied or gave to a new record since it was
     // read is not written; ErrDbChanged says how many. Views are told once,
     // at the end.
@@ -212,10 +216,12 @@ public:
     // many records: beginWrite commits a pending edit, then takes the
     // file's write lock at once (BEGIN IMMEDIATE), waiting for another
     // user's lock as long as a single write does; it raises when the lock
-    // cannot be had. Until the commit, what storeFields writes is in the
-    // transaction only: the records take their new values when commitWrite
-    // has committed them. A commit the database refuses is rolled back and
-    // raised (ErrDbRefused); rollbackWrite ends the transaction without
+    // cannot be had (FileWriteError) or the file is no longer at its path.
+    // Until the commit, what storeFields writes is in the transaction only:
+    // the records take their new values when commitWrite has committed them.
+    // A commit the database refuses, or of a file no longer at its path, is
+    // rolled back and raised (ErrDbRefused, or FileWriteError for a cause of
+    // the file or its disk); rollbackWrite ends the transaction without
     // writing. Either way the records keep the values read, which are then
     // again what the file holds.
     void beginWrite();
@@ -310,8 +316,14 @@ private:
     // times fields.size(), record by record): all with one UPDATE, false
     // (nothing written) when the database refuses it; or one UPDATE run
     // per record, raising the database's refusal.
+    // Why a write of many records was refused: the database's refusal, and
+    // its cause when it is one of the file or its disk (fileCause).
+    struct SetFailure {
+        QSqlError error;
+        QString cause;
+    };
     bool storeAsSet(const std::vector<int>& fields, const std::vector<int>& rows, size_t count,
-                    const std::vector<QVariant>& values, StoreResult& result);
+                    const std::vector<QVariant>& values, StoreResult& result, SetFailure& failure);
     void storeRowByRow(const std::vector<int>& fields, const std::vector<int>& rows, size_t count,
                        const std::vector<QVariant>& values, StoreResult& result);
     // The record holds these values of the fields, as written.

@@ -23,12 +23,20 @@ using namespace store;
 
 namespace {
 
-// Runs one statement of a set write; false when the database refuses it.
-bool runStatement(const QSqlDatabase& db, const QString& sql)
+// Runs one statement of a set write; false when the database refuses it,
+// its refusal in `failure` when given.
+bool runStatement(const QSqlDatabase& db, const QString& sql, QSqlError* failure = nullptr)
 {
     QSqlQuery q(db);
-    return q.exec(sql);
+    if (q.exec(sql))
+        return true;
+    if (failure)
+        *failure = q.lastError();
+    return false;
 }
+
+// The lead of every refusal of a write of many records.
+QString notStored() { return QStringLiteral("The values were not stored"); }
 
 // The file holds the value written: the same number, the same text or the
 // same bytes, or Null for Null. A column of a numeric type keeps a text that
@@ -67,6 +75,8 @@ void Recordset::storeFields(const std::vector<int>& fields, const std::vector<in
     commitIfPending();
     if (!connection_ || !connection_->isOpen())
         throw closedError();
+    // Only into the file at the path (one stat).
+    connection_->requireFileAtPath(notStored());
 
     // Every value converted first: a record whose value the field cannot
     // take ends the list there, and the records before it are written.
@@ -93,11 +103,18 @@ void Recordset::storeFields(const std::vector<int>& fields, const std::vector<in
 
     StoreResult result;
     try {
-        if (count > 0 && !storeAsSet(fields, rows, count, values, result)) {
+        SetFailure failure;
+        if (count > 0 && !storeAsSet(fields, rows, count, values, result, failure)) {
+            // A file or disk that refuses the write refuses it record by
+            // record too: the refusal, with its cause, is the answer.
+            if (!failure.cause.isEmpty())
+                throw FileWriteError(notStored(), failure.cause);
             // The engine ends a transaction itself on some failures; then
             // the rows would be written one by one outside it.
             if (inWrite_ && !inTransaction(connection_->database()))
-                throw RuntimeError(ErrDbRefused, QStringLiteral("The write was refused and its transaction ended."));
+                throw RuntimeError(ErrDbRefused,
+                                   QStringLiteral("The write was refused and its transaction ended: ") +
+                                       refused(failure.error).description());
             storeRowByRow(fields, rows, count, values, result);
         }
     } catch (...) {
@@ -230,11 +247,20 @@ void Recordset::beginWrite()
     commitIfPending();
     if (!connection_ || !connection_->isOpen())
         throw closedError();
-    QSqlQuery q(connection_->database());
-    // The write lock at once: a transaction that has read cannot wait for
-    // it later (SQLite refuses such an upgrade without waiting).
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        throw refused(q.lastError());
+    const QSqlDatabase db = connection_->database();
+    {
+        QSqlQuery q(db);
+        // The write lock at once: a transaction that has read cannot wait
+        // for it later (SQLite refuses such an upgrade without waiting).
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            raiseRefused(db, q.lastError(), notStored());
+    }
+    // Only a transaction of the file at the path (one stat): SQLite would
+    // write into a file nobody sees any more, its journal beside another.
+    if (connection_->fileAtPath() != Connection::FileAtPath::Same) {
+        runStatement(db, QStringLiteral("ROLLBACK"));
+        connection_->requireFileAtPath(notStored());
+    }
     inWrite_ = true;
     dropDeferred();
 }
@@ -249,16 +275,27 @@ void Recordset::commitWrite()
 {
     if (!inWrite_)
         return;
+    // The file still at its path, or nothing of the transaction stays.
+    if (connection_->fileAtPath() != Connection::FileAtPath::Same) {
+        rollbackWrite();
+        connection_->requireFileAtPath(notStored());
+    }
     QSqlError error;
+    QString cause;
     bool committed = false;
     {
-        QSqlQuery q(connection_->database());
+        const QSqlDatabase db = connection_->database();
+        QSqlQuery q(db);
         committed = q.exec(QStringLiteral("COMMIT"));
-        if (!committed)
+        if (!committed) {
             error = q.lastError();
+            cause = fileCause(db, error);
+        }
     }
     if (!committed) {
         rollbackWrite();
+        if (!cause.isEmpty())
+            throw FileWriteError(notStored(), cause);
         throw refused(error);
     }
     bool changed = false;
@@ -304,7 +341,7 @@ void Recordset::keepStored(Row& r, const std::vector<int>& fields, const QVarian
 }
 
 bool Recordset::storeAsSet(const std::vector<int>& fields, const std::vector<int>& rows, size_t count,
-                           const std::vector<QVariant>& values, StoreResult& result)
+                           const std::vector<QVariant>& values, StoreResult& result, SetFailure& failure)
 {
     // A record listed twice is left to the row-by-row write, where its last
     // value wins.
@@ -334,9 +371,16 @@ bool Recordset::storeAsSet(const std::vector<int>& fields, const std::vector<int
         match += QStringLiteral(" AND %1.%2 IS s.k COLLATE BINARY").arg(target, quoted(fields_[key_].name));
 
     // The whole write is one savepoint: it lands whole or not at all.
-    if (!runStatement(db, QStringLiteral("SAVEPOINT \"store fields\"")))
+    QSqlError error;
+    if (!runStatement(db, QStringLiteral("SAVEPOINT \"store fields\""), &error)) {
+        failure.error = error;
+        failure.cause = fileCause(db, error);
         return false;
-    const auto undo = [&db, &scratch] {
+    }
+    const auto undoAfter = [&db, &scratch, &failure](const QSqlError& e) {
+        // The refusal's cause first, while the engine still knows it.
+        failure.error = e;
+        failure.cause = fileCause(db, e);
         runStatement(db, QStringLiteral("ROLLBACK TO \"store fields\""));
         // Only a savepoint that began the transaction can fail to be
         // released (its release is the commit, which another user's lock
@@ -344,40 +388,38 @@ bool Recordset::storeAsSet(const std::vector<int>& fields, const std::vector<int
         if (!runStatement(db, QStringLiteral("RELEASE \"store fields\"")))
             runStatement(db, QStringLiteral("ROLLBACK"));
         runStatement(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(scratch));
-    };
-    if (!runStatement(db, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(scratchName, columns.join(QLatin1String(", "))))) {
-        undo();
         return false;
-    }
+    };
+    if (!runStatement(db, QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(scratchName, columns.join(QLatin1String(", "))),
+                      &error))
+        return undoAfter(error);
     {
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");
         PreparedStatement insert(db, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(scratch, marks.join(QLatin1Char(','))));
-        if (!insert.ok()) {
-            undo();
-            return false;
-        }
+        if (!insert.ok())
+            return undoAfter(insert.lastError());
         for (size_t i = 0; i < count; ++i) {
             const Row& r = rows_[size_t(rows[i])];
             insert.bind(0, r.rowid);
             insert.bind(1, key_ >= 0 ? r.stored[key_] : QVariant());
             for (size_t k = 0; k < width; ++k)
                 insert.bind(int(k) + 2, toStore(values[i * width + k]));
-            if (!insert.exec()) {
-                undo();
-                return false;
-            }
+            if (!insert.exec())
+                return undoAfter(insert.lastError());
         }
     }
     const QString update = QStringLiteral("UPDATE %1 SET %2 FROM %3 AS s WHERE %4")
                                .arg(target, sets.join(QLatin1String(", ")), scratch, match);
     // Refused: the row-by-row write finds the record it refuses and writes
     // the ones before it.
-    const auto runUpdate = [&db, &update](int* changed) {
+    const auto runUpdate = [&db, &update, &error](int* changed) {
         QSqlQuery q(db);
-        if (!q.exec(update))
+        if (!q.exec(update)) {
+            error = q.lastError();
             return false;
+        }
         if (changed)
             *changed = q.numRowsAffected();
         return true;
@@ -389,40 +431,28 @@ bool Recordset::storeAsSet(const std::vector<int>& fields, const std::vector<int
     // before it.
     std::vector<qint64> gone;
     int changed = -1;
-    if (!runStatement(db, QStringLiteral("SAVEPOINT \"store update\"")) || !runUpdate(&changed)) {
-        undo();
-        return false;
-    }
+    if (!runStatement(db, QStringLiteral("SAVEPOINT \"store update\""), &error) || !runUpdate(&changed))
+        return undoAfter(error);
     if (changed != int(count)) {
-        if (!runStatement(db, QStringLiteral("ROLLBACK TO \"store update\""))) {
-            undo();
-            return false;
-        }
+        if (!runStatement(db, QStringLiteral("ROLLBACK TO \"store update\""), &error))
+            return undoAfter(error);
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("SELECT s.rid FROM %1 AS s WHERE NOT EXISTS (SELECT 1 FROM %2 WHERE %3)")
-                        .arg(scratch, target, match))) {
-            undo();
-            return false;
-        }
+                        .arg(scratch, target, match)))
+            return undoAfter(q.lastError());
         while (q.next())
             gone.push_back(q.value(0).toLongLong());
         q.finish();
-        if (!runUpdate(nullptr)) {
-            undo();
-            return false;
-        }
+        if (!runUpdate(nullptr))
+            return undoAfter(error);
     }
-    if (!runStatement(db, QStringLiteral("RELEASE \"store update\""))) {
-        undo();
-        return false;
-    }
+    if (!runStatement(db, QStringLiteral("RELEASE \"store update\""), &error))
+        return undoAfter(error);
     // Outside a transaction of the caller's the release is the commit.
     runStatement(db, QStringLiteral("DROP TABLE IF EXISTS %1").arg(scratch));
-    if (!runStatement(db, QStringLiteral("RELEASE \"store fields\""))) {
-        undo();
-        return false;
-    }
+    if (!runStatement(db, QStringLiteral("RELEASE \"store fields\""), &error))
+        return undoAfter(error);
     std::sort(gone.begin(), gone.end());
     if (inWrite_) {
         // Room for what the records take at the commit, at once.
@@ -454,10 +484,10 @@ void Recordset::storeRowByRow(const std::vector<int>& fields, const std::vector<
     QString where = QStringLiteral("rowid = ?");
     if (key_ >= 0)
         where += QStringLiteral(" AND %1 IS ? COLLATE BINARY").arg(quoted(fields_[key_].name));
-    PreparedStatement q(connection_->database(),
-                        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table_), sets.join(QLatin1String(", ")), where));
+    const QSqlDatabase db = connection_->database();
+    PreparedStatement q(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table_), sets.join(QLatin1String(", ")), where));
     if (!q.ok())
-        throw refused(q.lastError());
+        raiseRefused(db, q.lastError(), notStored());
     const size_t width = fields.size();
     const int rowidSlot = int(width);
     for (size_t i = 0; i < count; ++i) {
@@ -468,7 +498,7 @@ void Recordset::storeRowByRow(const std::vector<int>& fields, const std::vector<
         if (key_ >= 0)
             q.bind(rowidSlot + 1, r.stored[key_]);
         if (!q.exec())
-            throw refused(q.lastError());
+            raiseRefused(db, q.lastError(), notStored());
         if (q.rowsAffected() == 0) {
             ++result.replaced;
             continue;

@@ -7,6 +7,9 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <fcntl.h>
+#include <mutex>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -147,6 +150,87 @@ RuntimeError refused(const QSqlError& error)
     if (m.hasMatch())
         return RuntimeError(ErrDbRefused, m.captured(1));
     return RuntimeError(ErrDbRefused, text);
+}
+
+namespace {
+
+thread_local int createError = 0;
+
+// SQLite's "open" system call, keeping the error of a file that could not
+// be made.
+int openRecordingCreateErrors(const char* file, int flags, int mode)
+{
+    const int fd = ::open(file, flags, mode);
+    if (flags & O_CREAT)
+        createError = fd < 0 ? errno : 0;
+    return fd;
+}
+
+} // namespace
+
+void recordCreateErrors()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (vfs && vfs->iVersion >= 3 && vfs->xSetSystemCall && vfs->xGetSystemCall &&
+            vfs->xGetSystemCall(vfs, "open"))
+            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openRecordingCreateErrors));
+    });
+}
+
+int lastCreateError() { return createError; }
+
+QString fileCause(const QSqlDatabase& db, const QSqlError& error)
+{
+    bool known = false;
+    const int code = error.nativeErrorCode().toInt(&known) & 0xff;
+    if (!known)
+        return {};
+    // The system's error behind an input/output error or a file that could
+    // not be opened (the journal beside the database): of a file that could
+    // not be made, the error of making it, which SQLite's own error number
+    // does not keep (it tries to open the file for reading after, and keeps
+    // the error of that).
+    const auto bySystem = [&db, code]() {
+        sqlite3* handle = sqliteHandle(db);
+        int system = handle ? sqlite3_system_errno(handle) : 0;
+        if (code == SQLITE_CANTOPEN && lastCreateError() != 0)
+            system = lastCreateError();
+        switch (system) {
+        case ENOSPC:
+        case EDQUOT:
+            return causeDiskFull();
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return causeReadOnly();
+        default:
+            return causeInputOutput();
+        }
+    };
+    switch (code) {
+    case SQLITE_FULL:
+        return causeDiskFull();
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return bySystem();
+    case SQLITE_READONLY:
+        return causeReadOnly();
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return causeLocked();
+    default:
+        return {};
+    }
+}
+
+void raiseRefused(const QSqlDatabase& db, const QSqlError& error, const QString& lead)
+{
+    const QString cause = fileCause(db, error);
+    if (!cause.isEmpty())
+        throw FileWriteError(lead, cause);
+    throw refused(error);
 }
 
 QString quoted(const QString& name)

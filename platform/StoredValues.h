@@ -17,6 +17,21 @@ RuntimeError noSuchField();
 RuntimeError noCurrentRecord();
 // The database's refusal in words a person can act on.
 RuntimeError refused(const QSqlError& error);
+// Of a write the database refused on `db` just now: the cause when it is
+// one of the file or its disk (FileWriteError's words: the disk full, an
+// input/output error, read-only, locked), read from the engine's error and
+// the system's error number behind it; empty for any other refusal.
+QString fileCause(const QSqlDatabase& db, const QSqlError& error);
+// Has SQLite make its files (a journal beside a database) through a call
+// that keeps the system's error of a file that could not be made, for
+// fileCause; once per program, before the first connection opens.
+void recordCreateErrors();
+// The system's error of the last file SQLite could not make on this thread,
+// 0 when the last one it made was made.
+int lastCreateError();
+// Raises the refusal of a write on `db`: a FileWriteError "<lead>: <cause>."
+// when the file or its disk refused it, otherwise refused(error).
+[[noreturn]] void raiseRefused(const QSqlDatabase& db, const QSqlError& error, const QString& lead);
 // A column or table name quoted for SQL.
 QString quoted(const QString& name);
 // The field type a declared column type gives, and its size for text.

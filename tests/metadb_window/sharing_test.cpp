@@ -309,7 +309,7 @@ TEST_F(MetDataSharing, AnEditTheDatabaseRefusesIsDroppedWithItsMessage)
             // connection is made read-only as well, so that the file
             // refuses this user's writes whoever runs the test.
             ASSERT_TRUE(QSqlQuery(windowConnection(file, *other)).exec(QStringLiteral("PRAGMA query_only = ON")));
-            why = QStringLiteral("readonly");
+            why = QStringLiteral("The record was not saved: the file or its folder is read-only.");
         }
         ASSERT_TRUE(edit(0, column("N 1"), QStringLiteral("5")));
         {
@@ -356,7 +356,8 @@ TEST_F(MetDataSharing, TheGridDropsAnEditOfAReadOnlyDatabase)
     ASSERT_TRUE(view.model()->setData(at(0, n1), QStringLiteral("5"), Qt::EditRole));
     view.setCurrentIndex(at(1, n1));
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("readonly"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("The record was not saved: the file or its folder is read-only.")))
+        << errors[0].toStdString();
     EXPECT_FALSE(rs.editPending());
     EXPECT_EQ(rs.position(), 0);
     EXPECT_EQ(view.model()->data(at(0, n1), Qt::DisplayRole).toString(), QString());

@@ -4,6 +4,8 @@
 // report show what they showed, the records what the file holds.
 #include "RunHarness.h"
 
+#include "testkit/FaultInjection.h"
+
 #include <QLineEdit>
 #include <QSqlQuery>
 
@@ -110,5 +112,120 @@ TEST(MetaRunStoredResults, ResultsTheFileDoesNotKeepAreAFailedWrite)
         EXPECT_NE(fileRows(h), before);
         EXPECT_EQ(h.stored(QStringLiteral("% Of Weight (d)"), QStringLiteral("S05")),
                   platform::numText(platform::roundHalfEven(30.0 / 396 * 100, 5)));
+    }
+}
+
+// A file that refuses one study's results (a trigger another tool added
+// aborts its update): the studies written before it are not left with this
+// run's results and the rest with the run before's. Nothing of the run is
+// committed, and the message gives the file's own reason.
+TEST(MetaRunStoredResults, OneStudyRefusedLeavesNoneOfTheRunsResults)
+{
+    for (const char* refused : {"S01", "S07", "S12"}) {
+        SCOPED_TRACE(refused);
+        RunHarness h;
+        h.add(twelveStudies());
+        h.open();
+        {
+            testkit::MsgBoxScript boxes;
+            h.run();
+            ASSERT_EQ(boxes.count(), 0) << boxes.texts().join(QStringLiteral(" | ")).toStdString();
+        }
+        const QString weightedD = h.text(QStringLiteral("txtWeightedD"));
+        const QString report = h.txtResults->toPlainText();
+        // Other values, and the trigger.
+        h.connection->execute(QStringLiteral("UPDATE data SET \"Total N\" = \"Total N\" * 2 WHERE \"Study Name\" <= 'S06'"));
+        h.connection->execute(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE OF \"Z Score Of d\" ON data WHEN "
+                                             "OLD.\"Study Name\" = '%1' BEGIN SELECT RAISE(ABORT, '%1 is locked.'); END")
+                                  .arg(QLatin1String(refused)));
+        const QStringList before = fileRows(h);
+        {
+            testkit::MsgBoxScript boxes;
+            h.run();
+            const QString failure =
+                QStringLiteral("The results could not be written to the study database: %1 is locked.").arg(QLatin1String(refused));
+            EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Data error event hit err: ") + failure,
+                                                  QStringLiteral("    Error No. 3315 \r\n") + failure}));
+        }
+        EXPECT_EQ(fileRows(h), before);
+        EXPECT_FALSE(h.studies.inWrite());
+        EXPECT_EQ(h.text(QStringLiteral("txtWeightedD")), weightedD);
+        EXPECT_EQ(h.txtResults->toPlainText(), report);
+    }
+}
+
+// What the run gives back when the file refuses its results: no box texts
+// (its header's promise), no report, no Rosenthal results; the failure
+// names the cause.
+TEST(MetaRunStoredResults, ResultsTheDiskRefusesLeaveNoBoxTexts)
+{
+    RunHarness h;
+    h.add(twelveStudies());
+    h.open();
+    testkit::FaultPlan plan;
+    plan.under = h.dir.path().toStdString();
+    plan.calls = testkit::FaultWrite;
+    plan.failAt = 1;
+    plan.error = ENOSPC;
+    plan.sticky = true;
+    metastats::RunOutcome out;
+    {
+        testkit::FaultInjection fault(plan);
+        metastats::RunInput input;
+        input.connection = h.connection;
+        input.studies = &h.studies;
+        input.path = h.path;
+        out = metastats::runMetaAnalysis(input);
+        EXPECT_TRUE(fault.fired());
+    }
+    EXPECT_TRUE(out.boxes.isEmpty());
+    EXPECT_FALSE(out.reportMade);
+    EXPECT_FALSE(out.rosenthal.has_value());
+    ASSERT_EQ(out.messages.size(), 2u);
+    EXPECT_EQ(out.messages[0].text, QStringLiteral("Data error event hit err: The results could not be written to "
+                                                   "the study database: the disk is full."));
+    EXPECT_FALSE(h.studies.inWrite());
+    const int z = h.studies.fieldIndex(QStringLiteral("Z Score Of d"));
+    for (int r = 0; r < 12; ++r)
+        EXPECT_EQ(h.studies.valueAt(r, z).toDouble(), 9) << r;
+    EXPECT_EQ(h.stored(QStringLiteral("Z Score Of d"), QStringLiteral("S05")), QStringLiteral("9"));
+}
+
+// A step that fails keeps what the steps before it wrote, unless the file
+// refuses that: then nothing of the run is in the file, and the refusal is
+// the failure shown.
+TEST(MetaRunStoredResults, WhatTheStepsWroteBeforeAFailureIsStoredWholeOrNotAtAll)
+{
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "taken");
+        RunHarness h;
+        // One participant in all: the weighted variance divides 0 by 0,
+        // after the weights were written.
+        h.add({Study{{QStringLiteral("Study Name"), QStringLiteral("A")},
+                     {QStringLiteral("Year of Study"), QStringLiteral("2000")},
+                     {QStringLiteral("Include"), QStringLiteral("1")},
+                     {QStringLiteral("Cohen's D"), QStringLiteral("0.5")},
+                     {QStringLiteral("Total N"), QStringLiteral("1")},
+                     {QStringLiteral("N 1"), QStringLiteral("0.5")},
+                     {QStringLiteral("N 2"), QStringLiteral("0.5")},
+                     {QStringLiteral("Used SD"), QStringLiteral("1")},
+                     {QStringLiteral("Z Score Of d"), QStringLiteral("9")},
+                     {QStringLiteral("% Of Weight (d)"), QStringLiteral("9")}}});
+        if (refused)
+            h.connection->execute(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON data BEGIN "
+                                                 "SELECT RAISE(ABORT, 'The studies are locked.'); END"));
+        h.open();
+        h.box(QStringLiteral("txtWeightedD"))->setText(QStringLiteral("old"));
+        testkit::MsgBoxScript boxes;
+        h.run();
+        ASSERT_GE(boxes.count(), 2);
+        const QString failure = refused ? QStringLiteral("The results could not be written to the study database: The "
+                                                         "studies are locked.")
+                                        : QStringLiteral("Overflow");
+        EXPECT_EQ(boxes.shown()[boxes.count() - 2].text, QStringLiteral("Data error event hit err: ") + failure);
+        EXPECT_EQ(h.stored(QStringLiteral("% Of Weight (d)"), QStringLiteral("A")),
+                  refused ? QStringLiteral("9") : QStringLiteral("100"));
+        EXPECT_EQ(h.text(QStringLiteral("txtWeightedD")), refused ? QStringLiteral("old") : QStringLiteral("0.5"));
+        EXPECT_FALSE(h.studies.inWrite());
     }
 }

@@ -603,8 +603,8 @@ TEST_F(TwoUsers, StoredResultsRefusedByAnotherUsersLockLeaveNothingOpen)
         rs[0].storeFields({2}, {0, 1, 2}, [](int row, int) { return QVariant(100.0 + row); });
         ADD_FAILURE() << "the write was not refused";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.number(), platform::ErrDbRefused);
-        EXPECT_TRUE(e.description().contains(QStringLiteral("locked"))) << e.description().toStdString();
+        EXPECT_EQ(e.number(), platform::ErrDbWrite);
+        EXPECT_EQ(e.description(), QStringLiteral("The values were not stored: another program has locked the file."));
     }
     reader.finish();
     ASSERT_TRUE(reader.exec(QStringLiteral("COMMIT")));

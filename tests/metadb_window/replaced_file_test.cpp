@@ -1,0 +1,224 @@
+// A study file that another program replaces on disk (a rename over its
+// path, as an editor's safe save, a sync client, a restore or `mv` does)
+// while the window has it open: every press and every write first finds it
+// out, opens what is at the path now, says so once, and analyses or shows
+// that; nothing is written into the file that went. A file no longer at its
+// path at all is said so, and nothing is written anywhere.
+#include "MetDataTestSupport.h"
+#include "StudyFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace metdatatest;
+
+namespace {
+
+class MetDataReplaced : public MetDataTest {
+protected:
+    void SetUp() override
+    {
+        MetDataTest::SetUp();
+        file = path("studies.met");
+        makeStudyFile(file, QStringLiteral("A"), 15);
+        openWindow();
+        openThroughWindow(file);
+        ASSERT_EQ(gridRows(), 15);
+    }
+
+    // Another program puts a file of six other studies in the file's
+    // place. The file that was there stays reachable through a second name,
+    // so that the test can see that nothing is written into it; its bytes
+    // are kept in oldBytes.
+    void replaceFile()
+    {
+        const QString other = path("incoming.met");
+        makeStudyFile(other, QStringLiteral("B"), 6, 0.1);
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(oldName()).constData()), 0);
+        oldBytes = bytes(oldName());
+        ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+        newRows = resultRows(file);
+        ASSERT_EQ(newRows.size(), 6);
+    }
+    QString oldName() const { return path("old inode.met"); }
+
+    QString box(const char* name) { return testkit::find<QLineEdit>(w, QString::fromLatin1(name))->text(); }
+    QString report() { return testkit::find<QPlainTextEdit>(w, QStringLiteral("txtResults"))->toPlainText(); }
+
+    // Nothing was written into the file that went, nor beside the file
+    // that came.
+    void expectOldFileUntouched()
+    {
+        EXPECT_EQ(bytes(oldName()), oldBytes);
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+    }
+    void expectOneMessage(const testkit::MsgBoxScript& msgs, const QString& says, const QString& alsoSays)
+    {
+        ASSERT_EQ(msgs.count(), 1) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        const QString text = msgs.shown()[0].text;
+        EXPECT_TRUE(text.contains(says)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file))) << text.toStdString();
+        EXPECT_TRUE(text.contains(alsoSays)) << text.toStdString();
+    }
+
+    QString file;
+    QByteArray oldBytes;
+    QStringList newRows;
+};
+
+const QString replaced = QStringLiteral("was replaced on disk by another program");
+
+TEST_F(MetDataReplaced, APressAnalysesTheFileAtThePathNow)
+{
+    for (const char* press : {"cmdSummary", "cmdRecalculate"}) {
+        SCOPED_TRACE(press);
+        {
+            testkit::MsgBoxScript msgs;
+            click("cmdSummary");
+            ASSERT_EQ(msgs.count(), 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        }
+        ASSERT_EQ(box("txtDStat"), QStringLiteral("15"));
+        replaceFile();
+        {
+            testkit::MsgBoxScript msgs;
+            click(press);
+            expectOneMessage(msgs, replaced, QStringLiteral("The meta-analysis is made of what it holds now."));
+        }
+        // The boxes, the report and the grid are the new file's.
+        EXPECT_EQ(box("txtDStat"), QStringLiteral("6"));
+        EXPECT_EQ(box("txtMeanDSummary"), QStringLiteral("0.45"));
+        EXPECT_TRUE(report().contains(QStringLiteral("Database File: ") + file)) << report().toStdString();
+        EXPECT_TRUE(report().contains(QStringLiteral("Number of Records included in database: 6")));
+        EXPECT_EQ(gridRows(), 6);
+        EXPECT_EQ(cell(0, column("Study Name")), QStringLiteral("B01"));
+        // The results are in the new file, and none in the one that went.
+        const QStringList rows = resultRows(file);
+        ASSERT_EQ(rows.size(), 6);
+        for (const QString& row : rows)
+            EXPECT_FALSE(row.contains(QStringLiteral("NULL"))) << row.toStdString();
+        expectOldFileUntouched();
+        // Said once: the next press analyses the same file without a word.
+        {
+            testkit::MsgBoxScript msgs;
+            click(press);
+            EXPECT_EQ(msgs.count(), 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        }
+        EXPECT_EQ(box("txtDStat"), QStringLiteral("6"));
+
+        // The next round starts from a file of fifteen studies again.
+        closeWindow();
+        QFile::remove(file);
+        QFile::remove(oldName());
+        makeStudyFile(file, QStringLiteral("A"), 15);
+        openWindow();
+        openThroughWindow(file);
+    }
+}
+
+// Every kind of write of the window, started after the file was replaced:
+// the file that went takes nothing, the new one takes nothing either (what
+// was typed or asked for belonged to the old one), and the window shows the
+// new file. The same command again then writes into the new file.
+TEST_F(MetDataReplaced, NoWriteGoesIntoAFileNoLongerAtItsPath)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before;   // before the file is replaced
+        std::function<void()> write;
+        const char* says;
+        int rowsAfterAgain;   // grid rows when the command is repeated on the new file
+    };
+    const Case cases[] = {
+        {"an edit written when the grid leaves its row",
+         [this] { ASSERT_TRUE(edit(0, column("Study Name"), QStringLiteral("Typed"))); },
+         [this] { grid()->setCurrentIndex(grid()->model()->index(2, column("Study Name"))); },
+         "Not saved: Study Name = Typed", 6},
+        {"Include changed and saved", [this] { ASSERT_TRUE(edit(0, column("Include"), QStringLiteral("NO"))); },
+         [this] { click("cmdSave"); }, "Not saved: Include = NO", 6},
+        {"a new record", [] {}, [this] { click("cmdNew"); }, "No new record was added.", 7},
+        {"the current record deleted", [] {}, [this] { click("cmdDelete"); }, "No record was deleted.", 5},
+        {"an edit pending at a press", [this] { ASSERT_TRUE(edit(1, column("Include"), QStringLiteral("NO"))); },
+         [this] { click("cmdSummary"); }, "Not saved: Include = NO", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        replaceFile();
+        {
+            testkit::MsgBoxScript msgs;
+            c.write();
+            expectOneMessage(msgs, replaced, QString::fromLatin1(c.says));
+        }
+        EXPECT_FALSE(w->StudyRecordset()->editPending());
+        EXPECT_EQ(gridRows(), 6);
+        EXPECT_EQ(cell(0, column("Study Name")), QStringLiteral("B01"));
+        EXPECT_EQ(cell(0, column("Include")), QStringLiteral("YES"));
+        EXPECT_EQ(cell(1, column("Include")), QStringLiteral("YES"));
+        expectOldFileUntouched();
+        // Only a press writes into the new file (its results).
+        if (std::string(c.what).find("press") == std::string::npos)
+            EXPECT_EQ(resultRows(file), newRows);
+        else
+            EXPECT_NE(resultRows(file), newRows);
+        // The file is the window's own now: the same command, asked again,
+        // works on it without a word.
+        {
+            const QStringList before = resultRows(file);
+            c.before();
+            testkit::MsgBoxScript msgs;
+            c.write();
+            EXPECT_EQ(msgs.count(), 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(gridRows(), c.rowsAfterAgain);
+            EXPECT_NE(resultRows(file), before);
+        }
+        expectOldFileUntouched();
+
+        closeWindow();
+        QFile::remove(file);
+        QFile::remove(oldName());
+        makeStudyFile(file, QStringLiteral("A"), 15);
+        openWindow();
+        openThroughWindow(file);
+    }
+}
+
+// Nothing at the path any more: the window says so, writes nothing anywhere
+// and is left without a database.
+TEST_F(MetDataReplaced, AFileNoLongerOnDiskIsSaidSoAndNothingIsWritten)
+{
+    const char* const commands[] = {"cmdSummary", "cmdNew", "cmdDelete"};
+    for (const char* command : commands) {
+        SCOPED_TRACE(command);
+        const QString moved = path("moved away.met");
+        ASSERT_EQ(std::rename(QFile::encodeName(file).constData(), QFile::encodeName(moved).constData()), 0);
+        const QByteArray before = bytes(moved);
+        {
+            testkit::MsgBoxScript msgs;
+            click(command);
+            ASSERT_EQ(msgs.count(), 1) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(msgs.shown()[0].text.contains(QStringLiteral("is no longer on disk")))
+                << msgs.shown()[0].text.toStdString();
+            EXPECT_TRUE(msgs.shown()[0].text.contains(QDir::toNativeSeparators(file)));
+        }
+        EXPECT_FALSE(gridShown());
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-journal")));
+        EXPECT_EQ(bytes(moved), before);
+        // The window asks for a database, as without one.
+        {
+            testkit::MsgBoxScript msgs;
+            click(command);
+            ASSERT_EQ(msgs.count(), 1);
+            EXPECT_EQ(msgs.shown()[0].text,
+                      QStringLiteral("You need to open a database before performing this function."));
+        }
+        ASSERT_EQ(std::rename(QFile::encodeName(moved).constData(), QFile::encodeName(file).constData()), 0);
+        openThroughWindow(file);
+    }
+}
+
+} // namespace
