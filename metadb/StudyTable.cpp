@@ -1,6 +1,7 @@
 #include "metadb/StudyTable.h"
 
 #include "platform/Errors.h"
+#include "platform/FileReplace.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,14 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
+#include <QSqlDriver>
 #include <QUuid>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <cerrno>
 
 namespace metadb {
 
@@ -109,24 +117,42 @@ private:
     QString name_;
 };
 
-void buildInto(const QString& file)
+// Builds the empty study table into the file: 0, or the system's cause of a
+// write the engine could not make. Raises platform::RuntimeError otherwise.
+int buildInto(const QString& file)
 {
     ScratchDatabase scratch(file);
     QSqlDatabase db = scratch.db();
+    const auto failed = [&db](const QString& why) -> int {
+        // A write the system refused is told by its cause.
+        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+            if (sqlite3* engine = *static_cast<sqlite3* const*>(handle.constData())) {
+                const int code = sqlite3_errcode(engine) & 0xff;
+                if (code == SQLITE_FULL)
+                    return ENOSPC;
+                if (const int error = sqlite3_system_errno(engine); error != 0 && code != SQLITE_OK)
+                    return error;
+            }
+        }
+        throw platform::RuntimeError(ErrCannotCreate, why);
+    };
     if (!db.open())
-        throw platform::RuntimeError(ErrCannotCreate, db.lastError().text());
+        return failed(db.lastError().text());
     if (!db.transaction())
-        throw platform::RuntimeError(ErrCannotCreate, db.lastError().text());
+        return failed(db.lastError().text());
     for (const QString& sql : studyTableDdl()) {
         QSqlQuery q(db);
         if (!q.exec(sql)) {
             const QString why = q.lastError().text();
+            const int error = failed(why);
             db.rollback();
-            throw platform::RuntimeError(ErrCannotCreate, why);
+            return error;
         }
     }
     if (!db.commit())
-        throw platform::RuntimeError(ErrCannotCreate, db.lastError().text());
+        return failed(db.lastError().text());
+    return 0;
 }
 
 } // namespace
@@ -186,25 +212,17 @@ void createStudyDatabase(const QString& path)
     const QFileInfo target(path);
     if (path.isEmpty() || target.exists() || target.isSymLink())
         throw platform::RuntimeError(ErrFileAlreadyExists, QStringLiteral("File already exists"));
-    const QDir folder = target.absoluteDir();
-    if (!folder.exists())
-        throw platform::RuntimeError(76, QStringLiteral("Path not found"));
-    const QString scratch =
-        folder.filePath(QStringLiteral(".%1.%2.tmp").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
-    try {
-        buildInto(scratch);
-    } catch (...) {
-        QFile::remove(scratch);
-        QFile::remove(scratch + QStringLiteral("-journal"));
-        throw;
-    }
-    // QFile::rename never replaces an existing file.
-    if (!QFile::rename(scratch, path)) {
-        QFile::remove(scratch);
-        if (QFileInfo::exists(path))
-            throw platform::RuntimeError(ErrFileAlreadyExists, QStringLiteral("File already exists"));
-        throw platform::RuntimeError(75, QStringLiteral("Path/File access error"));
-    }
+    // Built in a new file beside it, which takes the name only when whole
+    // and on the disk, and never in place of a file that appeared meanwhile.
+    const auto failed = platform::replaceFile(
+        path,
+        [](int, const QString& scratch) {
+            const auto removeJournal = qScopeGuard([&] { QFile::remove(scratch + QStringLiteral("-journal")); });
+            return buildInto(scratch);
+        },
+        {platform::FileReplaceMode::CreateNew});
+    if (failed)
+        throw failed->toError();
 }
 
 QString studySql()
