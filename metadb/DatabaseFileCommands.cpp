@@ -120,7 +120,11 @@ DatabaseFileCommands::Before DatabaseFileCommands::remember() const
 void DatabaseFileCommands::restore(const Before& before, const QString& made)
 {
     unloadProgress();
-    w_.releaseStudies();
+    // The database open before may still be open: then it stays, as it is.
+    const bool kept = !before.database.isEmpty() && w_.connection_ && w_.connection_->isOpen() && w_.recordset_
+                      && w_.connection_->path() == before.database;
+    if (!kept)
+        w_.releaseStudies();
     if (!made.isEmpty()) {
         QFile::remove(made);
         QFile::remove(made + QStringLiteral("-journal"));
@@ -133,6 +137,8 @@ void DatabaseFileCommands::restore(const Before& before, const QString& made)
         w_.hideGrid();
         return;
     }
+    if (kept)
+        return;
     try {
         w_.openStudies(before.database);
         w_.SetGridColumnWidths();
@@ -178,7 +184,7 @@ int engineSystemError(const QString& description, const platform::Connection* co
 } // namespace
 
 bool DatabaseFileCommands::runSteps(const std::vector<std::function<void()>>& steps, const QString& file,
-                                    const std::function<void()>& abort)
+                                    const QString& before, const std::function<void()>& abort)
 {
     for (const auto& step : steps) {
         for (;;) {
@@ -202,7 +208,10 @@ bool DatabaseFileCommands::runSteps(const std::vector<std::function<void()>>& st
                     description = platform::FileWriteFailure{file, error, QString::fromLocal8Bit(std::strerror(error))}
                                       .description();
             }
-            w_.closeConnectionQuietly();
+            // The database the window had before the command stays open;
+            // a new one is closed.
+            if (!w_.connection_ || w_.connection_->path() != before)
+                w_.closeConnectionQuietly();
             unloadProgress();
             const platform::MsgResult answer = platform::msgBox(
                 QStringLiteral("    Error No. %1 \r\n%2").arg(number).arg(description),
@@ -260,7 +269,7 @@ void DatabaseFileCommands::create()
             [this] { w_.ShowRecordCount(); },
             [this] { w_.showDatabaseLayout(); },
         },
-        path, [&] { restore(before, made ? path : QString()); });
+        path, before.database, [&] { restore(before, made ? path : QString()); });
 }
 
 void DatabaseFileCommands::copyAs()
@@ -282,7 +291,8 @@ void DatabaseFileCommands::copyAs()
                 w_.commitPendingEdit();
                 if (!w_.connection_ || !w_.connection_->isOpen())
                     throw closedError();
-                w_.connection_->close();
+                // The source stays open through the copy, which reads what it
+                // has committed, so that a copy that fails leaves it as it was.
             },
             [source, path, &made] {
                 if (source.isEmpty() || !QFileInfo(source).isFile())
@@ -304,6 +314,6 @@ void DatabaseFileCommands::copyAs()
             [this] { w_.SetGridColumnWidths(); },
             [] { unloadProgress(); },
         },
-        path, [&] { restore(before, made ? path : QString()); });
+        path, before.database, [&] { restore(before, made ? path : QString()); });
 }
 } // namespace metadb

@@ -47,9 +47,11 @@ private:
     void restore(const Before& before, const QString& made);
     // Runs the steps one after the other; a failure shows the Code Gen Error
     // box (Abort ends, Retry runs the failed step again, Ignore goes on),
-    // whose text names `file` when the failure was the file's. On Abort,
-    // `abort` runs. False when the user chose Abort.
-    bool runSteps(const std::vector<std::function<void()>>& steps, const QString& file,
+    // whose text names `file` when the failure was the file's. A connection
+    // to a database other than `before` (the one open before the command)
+    // is closed before the box. On Abort, `abort` runs. False when the user
+    // chose Abort.
+    bool runSteps(const std::vector<std::function<void()>>& steps, const QString& file, const QString& before,
                   const std::function<void()>& abort);
 
     frmMetData& w_;

@@ -125,8 +125,7 @@ void backupDatabase(const QString& source, const QString& destination, qint64 by
 
     const QString folder = target.absolutePath();
     if (!QDir(folder).exists())
-        throw copyError(QStringLiteral("The copy cannot be written as"), destination,
-                        QStringLiteral("the folder does not exist"));
+        throw FileWriteFailure{destination, ENOENT, QString::fromLocal8Bit(std::strerror(ENOENT))}.toError();
     // The copy is written into a new file beside the destination, which
     // takes the destination's name only when whole and on the disk.
     const auto failed = replaceFile(
