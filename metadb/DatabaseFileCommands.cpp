@@ -158,27 +158,25 @@ void DatabaseFileCommands::restore(const Before& before, const QString& made)
 
 namespace {
 
-// The system's cause of a failure the database engine reports in its own
-// words ("database or disk is full", "disk I/O error"): 0 when there is none.
+// The system's cause of a failure the database engine reported in its own
+// words ("database or disk is full", "disk I/O error") on the window's
+// connection: 0 when there is none.
 int engineSystemError(const QString& description, const platform::Connection* connection)
 {
     const auto says = [&description](int code) {
         return description.contains(QString::fromUtf8(sqlite3_errstr(code)), Qt::CaseInsensitive);
     };
-    if (says(SQLITE_FULL))
-        return ENOSPC;
-    if (!says(SQLITE_IOERR) && !says(SQLITE_CANTOPEN))
+    const int code = says(SQLITE_FULL) ? SQLITE_FULL : says(SQLITE_IOERR) ? SQLITE_IOERR : SQLITE_OK;
+    if (code == SQLITE_OK)
         return 0;
+    sqlite3* engine = nullptr;
     if (connection && connection->isOpen()) {
         const QSqlDatabase db = connection->database();
         const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-            if (sqlite3* engine = *static_cast<sqlite3* const*>(handle.constData()))
-                if (const int error = sqlite3_system_errno(engine))
-                    return error;
-        }
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            engine = *static_cast<sqlite3* const*>(handle.constData());
     }
-    return says(SQLITE_IOERR) ? EIO : 0;
+    return platform::databaseSystemError(engine, code);
 }
 
 } // namespace
@@ -207,6 +205,10 @@ bool DatabaseFileCommands::runSteps(const std::vector<std::function<void()>>& st
                 if (error != 0)
                     description = platform::FileWriteFailure{file, error, QString::fromLocal8Bit(std::strerror(error))}
                                       .description();
+                else if (description.contains(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)), Qt::CaseInsensitive))
+                    // A journal that could not be made: the engine keeps no
+                    // cause of its own for it.
+                    description = platform::FileWriteFailure{file, 0, description}.description();
             }
             // The database the window had before the command stays open;
             // a new one is closed.

@@ -1,18 +1,12 @@
 #include "metadb/StudyTable.h"
 
+#include "platform/DatabaseCopy.h"
 #include "platform/Errors.h"
 #include "platform/FileReplace.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QScopeGuard>
-#include <QSqlDriver>
-#include <QUuid>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -96,62 +90,34 @@ QString columnDefinition(const StudyColumn& c)
     return q;
 }
 
-class ScratchDatabase {
-public:
-    explicit ScratchDatabase(const QString& file) : name_(QUuid::createUuid().toString())
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(file);
-    }
-    ~ScratchDatabase()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name_, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name_);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
-
-private:
-    QString name_;
-};
-
-// Builds the empty study table into the file: 0, or the system's cause of a
-// write the engine could not make. Raises platform::RuntimeError otherwise.
+// Builds the empty study table into the new file: 0, or the system's cause
+// of a write the engine could not make. Raises platform::RuntimeError for a
+// failure the engine gives in its own words.
 int buildInto(const QString& file)
 {
-    ScratchDatabase scratch(file);
-    QSqlDatabase db = scratch.db();
-    const auto failed = [&db](const QString& why) -> int {
-        // A write the system refused is told by its cause.
-        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-            if (sqlite3* engine = *static_cast<sqlite3* const*>(handle.constData())) {
-                const int code = sqlite3_errcode(engine) & 0xff;
-                if (code == SQLITE_FULL)
-                    return ENOSPC;
-                if (const int error = sqlite3_system_errno(engine); error != 0 && code != SQLITE_OK)
-                    return error;
-            }
-        }
-        throw platform::RuntimeError(ErrCannotCreate, why);
-    };
-    if (!db.open())
-        return failed(db.lastError().text());
-    if (!db.transaction())
-        return failed(db.lastError().text());
-    for (const QString& sql : studyTableDdl()) {
-        QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            const QString why = q.lastError().text();
-            const int error = failed(why);
-            db.rollback();
+    sqlite3* db = nullptr;
+    const auto close = qScopeGuard([&db] { sqlite3_close_v2(db); });
+    const auto failed = [&db](int code) -> int {
+        if (const int error = platform::databaseSystemError(db, code))
             return error;
-        }
+        throw platform::RuntimeError(ErrCannotCreate, db ? QString::fromUtf8(sqlite3_errmsg(db))
+                                                         : QString::fromUtf8(sqlite3_errstr(code)));
+    };
+    // The file exists (empty); it is opened, never made, and no one sees it
+    // before it is whole.
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK)
+        return failed(rc);
+    if (!platform::writeWithoutJournal(db))
+        return failed(sqlite3_errcode(db));
+    QStringList statements = studyTableDdl();
+    statements.prepend(QStringLiteral("BEGIN"));
+    statements.append(QStringLiteral("COMMIT"));
+    for (const QString& sql : statements) {
+        rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return failed(rc);
     }
-    if (!db.commit())
-        return failed(db.lastError().text());
     return 0;
 }
 

@@ -86,6 +86,23 @@ struct Handle {
 
 } // namespace
 
+int databaseSystemError(sqlite3* db, int code)
+{
+    const int primary = code & 0xff;
+    if (primary == SQLITE_FULL)
+        return ENOSPC;
+    if (primary != SQLITE_IOERR)
+        return 0;
+    const int error = db ? sqlite3_system_errno(db) : 0;
+    return error != 0 ? error : EIO;
+}
+
+bool writeWithoutJournal(sqlite3* db)
+{
+    return sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
+
 bool looksLikeDatabase(const QString& path)
 {
     QFile f(path);
@@ -136,8 +153,7 @@ void backupDatabase(const QString& source, const QString& destination, qint64 by
             // A write the system refused is told by its cause; any other by
             // the engine's words.
             const auto writeFailure = [&destination](sqlite3* db, int code) -> int {
-                const int error = db ? sqlite3_system_errno(db) : 0;
-                if (error != 0)
+                if (const int error = databaseSystemError(db, code))
                     return error;
                 throw copyError(QStringLiteral("The copy cannot be written as"), destination, engineText(db, code));
             };
@@ -145,6 +161,8 @@ void backupDatabase(const QString& source, const QString& destination, qint64 by
             rc = sqlite3_open_v2(QFile::encodeName(tempPath).constData(), &to.db, SQLITE_OPEN_READWRITE, nullptr);
             if (rc != SQLITE_OK)
                 return writeFailure(to.db, rc);
+            if (!writeWithoutJournal(to.db))
+                return writeFailure(to.db, sqlite3_errcode(to.db));
             sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
             if (!backup)
                 return writeFailure(to.db, sqlite3_errcode(to.db));
