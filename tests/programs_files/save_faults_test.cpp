@@ -36,11 +36,12 @@ TEST(SaveFaults, AFailedDataFileSaveIsToldAndKeepsTheEarlierFile)
             plan.error = error;
             QStringList messages;
             QString recent;
+            int typed = 0;
             const int runs = testkit::sweepFaults(
                 plan,
                 [&] {
                     ASSERT_TRUE(testkit::writeFileBytes(path, earlier));
-                    programfiles::setBox(w.get(), p.boxes.constFirst(), QStringLiteral("Typed"));
+                    programfiles::setBox(w.get(), p.boxes.constFirst(), QStringLiteral("Typed %1").arg(++typed));
                     ASSERT_TRUE(w->RecordChanged(false));
                     recent = testkit::recentFile(w.get(), 0);
                 },
