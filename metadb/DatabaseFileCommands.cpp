@@ -14,13 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -198,9 +198,10 @@ bool DatabaseFileCommands::runSteps(const std::vector<std::function<void()>>& st
                 number = platform::ErrInvalidCall;
                 description = QString::fromLocal8Bit(e.what());
             }
-            // A failure of the file's own writes names the file and the
+            // A failure of the new file's own writes names the file and the
             // system's cause.
-            if (!file.isEmpty() && !description.contains(QDir::toNativeSeparators(file))) {
+            const bool onTheFile = w_.connection_ && w_.connection_->isOpen() && w_.connection_->path() == file;
+            if (onTheFile && !description.contains(QDir::toNativeSeparators(file))) {
                 const int error = engineSystemError(description, w_.connection_.get());
                 if (error != 0)
                     description = platform::FileWriteFailure{file, error, QString::fromLocal8Bit(std::strerror(error))}
