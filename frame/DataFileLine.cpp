@@ -1,12 +1,12 @@
 #include "frame/DataFileLine.h"
 #include "platform/Errors.h"
+#include "platform/FileReplace.h"
 #include "shell/TextBox.h"
 
 #include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace frame {
@@ -49,8 +49,6 @@ QString limitText()
 }
 
 platform::RuntimeError errPermissionDenied() { return {70, QStringLiteral("Permission denied")}; }
-platform::RuntimeError errPathNotFound() { return {platform::ErrPathNotFound, QStringLiteral("Path not found")}; }
-platform::RuntimeError errDiskFull() { return {61, QStringLiteral("Disk full")}; }
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 bool isSeparator(QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
@@ -173,46 +171,8 @@ void writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
         throw platform::RuntimeError(platform::ErrBadFileNameOrNumber, QStringLiteral("Bad file name or number"));
-    const QFileInfo info(path);
-    if (!info.absoluteDir().exists())
-        throw errPathNotFound();
-    if (info.isDir())
-        throw platform::errPathFileAccess();
-    // A read-only file is not replaced (the replacement would otherwise
-    // slip past its protection by renaming over it).
-    if (info.exists() && !info.isWritable())
-        throw errPermissionDenied();
-
-    // Unbuffered, so that a short write (a full disk, a size limit) is seen
-    // here and not lost in a later flush.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (file.error() == QFileDevice::PermissionsError)
-            throw errPermissionDenied();
-        throw platform::RuntimeError(platform::ErrPathFileAccess,
-                                     QStringLiteral("Path/File access error: ") + file.errorString());
-    }
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    if (written != bytes.size()) {
-        const QFileDevice::FileError error = file.error();
-        const QString why = file.errorString();
-        file.cancelWriting();
-        if (error == QFileDevice::ResourceError)
-            throw errDiskFull();
-        throw platform::RuntimeError(platform::ErrPathFileAccess, QStringLiteral("Path/File access error: ") + why);
-    }
-    if (!file.commit()) {
-        if (file.error() == QFileDevice::ResourceError)
-            throw errDiskFull();
-        throw platform::RuntimeError(platform::ErrPathFileAccess,
-                                     QStringLiteral("Path/File access error: ") + file.errorString());
-    }
+    if (const auto failed = platform::replaceFile(path, bytes))
+        throw failed->toError();
 }
 
 void writeDataFile(const QString& path, const QStringList& fields)

@@ -92,10 +92,11 @@ QString readDataFileText(const QString& path);
 // parseDataLine ("Input past end of file" when the file is short).
 QStringList readDataFile(const QString& path, int fieldCount);
 
-// Writes the bytes to the file, replacing it as a whole: the new file takes
-// the old one's place only when it was written completely, so a failed or
-// interrupted save leaves the old file as it was. A read-only file is not
-// replaced. Throws platform::RuntimeError on failure.
+// Writes the bytes to the file, replacing it as a whole (platform::replaceFile):
+// the new file takes the old one's place only when it was written completely
+// and synced, so a failed or interrupted save leaves the old file as it was.
+// A read-only file is not replaced. Throws platform::RuntimeError naming the
+// file and the cause.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 // Writes the fields as one data line, through writeFileAtomically. A line
 // longer than kLargestDataFile is refused (platform::RuntimeError, nothing

@@ -8,12 +8,24 @@
 #include "platform/DatabaseCopy.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/FileReplace.h"
 #include "platform/Recordset.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace metadb {
 
@@ -91,7 +103,86 @@ void DatabaseFileCommands::showFileExists()
                      platform::MsgButtons::OK, platform::MsgIcon::None, QStringLiteral("File Already Exists"), &w_);
 }
 
-bool DatabaseFileCommands::runSteps(const std::vector<std::function<void()>>& steps)
+DatabaseFileCommands::Before DatabaseFileCommands::remember() const
+{
+    Before b;
+    if (w_.databaseOpen() && w_.connection_ && w_.connection_->isOpen() && w_.recordset_) {
+        b.database = w_.connection_->path();
+        b.row = w_.recordset_->position();
+    }
+    b.lastPath = w_.strPath();
+    b.title = w_.windowTitle();
+    b.shownPath = w_.txtstrPath->text();
+    b.count = w_.panels_[0]->text();
+    return b;
+}
+
+void DatabaseFileCommands::restore(const Before& before, const QString& made)
+{
+    unloadProgress();
+    // The database open before may still be open: then it stays, as it is.
+    const bool kept = !before.database.isEmpty() && w_.connection_ && w_.connection_->isOpen() && w_.recordset_
+                      && w_.connection_->path() == before.database;
+    if (!kept)
+        w_.releaseStudies();
+    if (!made.isEmpty()) {
+        QFile::remove(made);
+        QFile::remove(made + QStringLiteral("-journal"));
+    }
+    w_.setLastPath(before.lastPath);
+    w_.setWindowTitle(before.title);
+    w_.txtstrPath->setText(before.shownPath);
+    w_.panels_[0]->setText(before.count);
+    if (before.database.isEmpty()) {
+        w_.hideGrid();
+        return;
+    }
+    if (kept)
+        return;
+    try {
+        w_.openStudies(before.database);
+        w_.SetGridColumnWidths();
+        if (before.row >= 0 && before.row < w_.recordset_->recordCount())
+            w_.recordset_->moveTo(before.row);
+        w_.grdDataGrid->followRecordset();
+        w_.grdDataGrid->show();
+        w_.ShowRecordCount();
+    } catch (const platform::RuntimeError& e) {
+        // The database open before cannot be opened again: the window shows
+        // none rather than one it cannot write to.
+        w_.releaseStudies();
+        w_.hideGrid();
+        platform::msgBox(wrongFileText() + e.description(), platform::MsgButtons::OK, platform::MsgIcon::None, {}, &w_);
+    }
+}
+
+namespace {
+
+// The system's cause of a failure the database engine reported in its own
+// words ("database or disk is full", "disk I/O error") on the window's
+// connection: 0 when there is none.
+int engineSystemError(const QString& description, const platform::Connection* connection)
+{
+    const auto says = [&description](int code) {
+        return description.contains(QString::fromUtf8(sqlite3_errstr(code)), Qt::CaseInsensitive);
+    };
+    const int code = says(SQLITE_FULL) ? SQLITE_FULL : says(SQLITE_IOERR) ? SQLITE_IOERR : SQLITE_OK;
+    if (code == SQLITE_OK)
+        return 0;
+    sqlite3* engine = nullptr;
+    if (connection && connection->isOpen()) {
+        const QSqlDatabase db = connection->database();
+        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            engine = *static_cast<sqlite3* const*>(handle.constData());
+    }
+    return platform::databaseSystemError(engine, code);
+}
+
+} // namespace
+
+bool DatabaseFileCommands::runSteps(const std::vector<std::function<void()>>& steps, const QString& file,
+                                    const QString& before, const std::function<void()>& abort)
 {
     for (const auto& step : steps) {
         for (;;) {
@@ -107,18 +198,29 @@ bool DatabaseFileCommands::runSteps(const std::vector<std::function<void()>>& st
                 number = platform::ErrInvalidCall;
                 description = QString::fromLocal8Bit(e.what());
             }
-            w_.closeConnectionQuietly();
+            // A failure of the new file's own writes names the file and the
+            // system's cause.
+            const bool onTheFile = w_.connection_ && w_.connection_->isOpen() && w_.connection_->path() == file;
+            if (onTheFile && !description.contains(QDir::toNativeSeparators(file))) {
+                const int error = engineSystemError(description, w_.connection_.get());
+                if (error != 0)
+                    description = platform::FileWriteFailure{file, error, QString::fromLocal8Bit(std::strerror(error))}
+                                      .description();
+                else if (description.contains(QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN)), Qt::CaseInsensitive))
+                    // A journal that could not be made: the engine keeps no
+                    // cause of its own for it.
+                    description = platform::FileWriteFailure{file, 0, description}.description();
+            }
+            // The database the window had before the command stays open;
+            // a new one is closed.
+            if (!w_.connection_ || w_.connection_->path() != before)
+                w_.closeConnectionQuietly();
             unloadProgress();
             const platform::MsgResult answer = platform::msgBox(
                 QStringLiteral("    Error No. %1 \r\n%2").arg(number).arg(description),
                 platform::MsgButtons::AbortRetryIgnore, platform::MsgIcon::Critical, QStringLiteral("Code Gen Error"), &w_);
             if (answer == platform::MsgResult::Abort) {
-                // The study connection is closed now: the window shows no
-                // database rather than one it can no longer write to.
-                if (!w_.connection_ || !w_.connection_->isOpen()) {
-                    w_.releaseStudies();
-                    w_.hideGrid();
-                }
+                abort();
                 return false;
             }
             if (answer != platform::MsgResult::Retry)
@@ -138,30 +240,39 @@ void DatabaseFileCommands::create()
             throw closedError();
         return *w_.recordset_;
     };
-    runSteps({
-        [this, path] { w_.setLastPath(path); },
-        [path] { createStudyDatabase(path); },
-        [this, path] {
-            w_.commitPendingEdit();
-            w_.openStudies(path);
+    // A create that is abandoned takes back what it made and shows the
+    // window as it was.
+    const Before before = remember();
+    bool made = false;
+    runSteps(
+        {
+            [this, path] { w_.setLastPath(path); },
+            [path, &made] {
+                createStudyDatabase(path);
+                made = true;
+            },
+            [this, path] {
+                w_.commitPendingEdit();
+                w_.openStudies(path);
+            },
+            [this, studies] {
+                platform::Recordset& rs = studies();
+                rs.moveLast();
+                rs.addNew();
+                changeRecord(rs, [&rs] {
+                    rs.setValue(QStringLiteral("Year of Study"), QStringLiteral("New Record   - "));
+                    rs.setValue(QStringLiteral("Measure Used"), QStringLiteral("Overwrite This Row"));
+                    rs.setValue(QStringLiteral("Include"), QStringLiteral("-1"));
+                    rs.update();
+                });
+                w_.refreshGrid();
+            },
+            [this] { w_.SetGridColumnWidths(); },
+            [this, path] { w_.setWindowTitle(windowCaption(path)); },
+            [this] { w_.ShowRecordCount(); },
+            [this] { w_.showDatabaseLayout(); },
         },
-        [this, studies] {
-            platform::Recordset& rs = studies();
-            rs.moveLast();
-            rs.addNew();
-            changeRecord(rs, [&rs] {
-                rs.setValue(QStringLiteral("Year of Study"), QStringLiteral("New Record   - "));
-                rs.setValue(QStringLiteral("Measure Used"), QStringLiteral("Overwrite This Row"));
-                rs.setValue(QStringLiteral("Include"), QStringLiteral("-1"));
-                rs.update();
-            });
-            w_.refreshGrid();
-        },
-        [this] { w_.SetGridColumnWidths(); },
-        [this, path] { w_.setWindowTitle(windowCaption(path)); },
-        [this] { w_.ShowRecordCount(); },
-        [this] { w_.showDatabaseLayout(); },
-    });
+        path, before.database, [&] { restore(before, made ? path : QString()); });
 }
 
 void DatabaseFileCommands::copyAs()
@@ -170,34 +281,42 @@ void DatabaseFileCommands::copyAs()
     if (path.isEmpty())
         return;
     const QString source = w_.txtstrPath->text();
-    runSteps({
-        [this] { showProgress(&w_); },
-        [this] {
-            // What the user typed into the grid belongs to the database
-            // that is copied.
-            w_.commitPendingEdit();
-            if (!w_.connection_ || !w_.connection_->isOpen())
-                throw closedError();
-            w_.connection_->close();
+    // A copy that is abandoned takes back the copy it made and shows the
+    // source as it was.
+    const Before before = remember();
+    bool made = false;
+    runSteps(
+        {
+            [this] { showProgress(&w_); },
+            [this] {
+                // What the user typed into the grid belongs to the database
+                // that is copied.
+                w_.commitPendingEdit();
+                if (!w_.connection_ || !w_.connection_->isOpen())
+                    throw closedError();
+                // The source stays open through the copy, which reads what it
+                // has committed, so that a copy that fails leaves it as it was.
+            },
+            [source, path, &made] {
+                if (source.isEmpty() || !QFileInfo(source).isFile())
+                    throw platform::errFileNotFound();
+                // The copy is the database as last committed (a journal a
+                // stopped program left is rolled back first), written under a
+                // temporary name and linked; it never replaces a file.
+                platform::backupDatabase(source, path, qint64(1) << 30, false);
+                made = true;
+            },
+            [this, path] { w_.openStudies(path); },
+            [this, path] {
+                w_.setWindowTitle(windowCaption(path));
+                w_.setLastPath(path);
+                w_.txtstrPath->setText(path);
+            },
+            [this] { w_.ShowRecordCount(); },
+            [this] { w_.showDatabaseLayout(); },
+            [this] { w_.SetGridColumnWidths(); },
+            [] { unloadProgress(); },
         },
-        [source, path] {
-            if (source.isEmpty() || !QFileInfo(source).isFile())
-                throw platform::errFileNotFound();
-            // The copy is the database as last committed (a journal a stopped
-            // program left is rolled back first), written under a temporary
-            // name and renamed; it never replaces a file.
-            platform::backupDatabase(source, path, qint64(1) << 30, false);
-        },
-        [this, path] { w_.openStudies(path); },
-        [this, path] {
-            w_.setWindowTitle(windowCaption(path));
-            w_.setLastPath(path);
-            w_.txtstrPath->setText(path);
-        },
-        [this] { w_.ShowRecordCount(); },
-        [this] { w_.showDatabaseLayout(); },
-        [this] { w_.SetGridColumnWidths(); },
-        [] { unloadProgress(); },
-    });
+        path, before.database, [&] { restore(before, made ? path : QString()); });
 }
 } // namespace metadb

@@ -2,12 +2,11 @@
 
 #include "platform/DatabaseCopy.h"
 #include "platform/Errors.h"
+#include "platform/FileReplace.h"
 #include "platform/Numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QScopeGuard>
 
 #include <cmath>
 #include <filesystem>
@@ -116,40 +115,28 @@ void copyFileInBlocks(const QString& source, const QString& destination, qint64 
         throw fileError(platform::ErrPathFileAccess, QStringLiteral("The source file is empty, there is nothing to copy"),
                         source);
 
-    // Writes go to a temporary file beside the destination; commit() puts it
-    // in the destination's place in one step, and without it the temporary
-    // file goes away and the destination stays as it was.
-    QSaveFile out(destination);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        throw fileError(platform::ErrPathFileAccess,
-                        QStringLiteral("The destination file cannot be written (") + out.errorString() + QLatin1Char(')'),
-                        destination);
-    auto discard = qScopeGuard([&] { out.cancelWriting(); });
-
+    // Writes go to a new file beside the destination, which takes its place
+    // only when whole and on the disk; on any failure the destination stays
+    // as it was.
     std::vector<char> buffer(static_cast<size_t>(std::min(blockSize, total)));
-    qint64 copied = 0;
-    while (copied < total) {
-        const qint64 left = total - copied;
-        const bool last = blockSize >= left;
-        const qint64 length = last ? left : blockSize;
-        if (in.read(buffer.data(), length) != length)
-            throw fileError(platform::ErrPathFileAccess, QStringLiteral("The source file cannot be read"), source);
-        if (out.write(buffer.data(), length) != length)
-            throw fileError(platform::ErrPathFileAccess,
-                            QStringLiteral("The destination file cannot be written (") + out.errorString()
-                                + QLatin1Char(')'),
-                            destination);
-        copied += length;
-        if (afterBlock)
-            afterBlock(CopyBlock{length, copied, total, last});
-    }
-    in.close();
-    discard.dismiss();
-    if (!out.commit())
-        throw fileError(platform::ErrPathFileAccess,
-                        QStringLiteral("The destination file cannot be written (") + out.errorString() + QLatin1Char(')'),
-                        destination);
+    const auto failed = platform::replaceFile(destination, [&](int fd, const QString&) {
+        qint64 copied = 0;
+        while (copied < total) {
+            const qint64 left = total - copied;
+            const bool last = blockSize >= left;
+            const qint64 length = last ? left : blockSize;
+            if (in.read(buffer.data(), length) != length)
+                throw fileError(platform::ErrPathFileAccess, QStringLiteral("The source file cannot be read"), source);
+            if (const int error = platform::writeAll(fd, buffer.data(), length))
+                return error;
+            copied += length;
+            if (afterBlock)
+                afterBlock(CopyBlock{length, copied, total, last});
+        }
+        return 0;
+    });
+    if (failed)
+        throw failed->toError();
 }
 
 } // namespace metadb

@@ -1,14 +1,16 @@
 #include "metadb/StudyTable.h"
 
+#include "platform/DatabaseCopy.h"
 #include "platform/Errors.h"
+#include "platform/FileReplace.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
+#include <QScopeGuard>
+
+#include <sqlite3.h>
+
+#include <cerrno>
 
 namespace metadb {
 
@@ -88,45 +90,35 @@ QString columnDefinition(const StudyColumn& c)
     return q;
 }
 
-class ScratchDatabase {
-public:
-    explicit ScratchDatabase(const QString& file) : name_(QUuid::createUuid().toString())
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(file);
-    }
-    ~ScratchDatabase()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(name_, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name_);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(name_, false); }
-
-private:
-    QString name_;
-};
-
-void buildInto(const QString& file)
+// Builds the empty study table into the new file: 0, or the system's cause
+// of a write the engine could not make. Raises platform::RuntimeError for a
+// failure the engine gives in its own words.
+int buildInto(const QString& file)
 {
-    ScratchDatabase scratch(file);
-    QSqlDatabase db = scratch.db();
-    if (!db.open())
-        throw platform::RuntimeError(ErrCannotCreate, db.lastError().text());
-    if (!db.transaction())
-        throw platform::RuntimeError(ErrCannotCreate, db.lastError().text());
-    for (const QString& sql : studyTableDdl()) {
-        QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            const QString why = q.lastError().text();
-            db.rollback();
-            throw platform::RuntimeError(ErrCannotCreate, why);
-        }
+    sqlite3* db = nullptr;
+    const auto close = qScopeGuard([&db] { sqlite3_close_v2(db); });
+    const auto failed = [&db](int code) -> int {
+        if (const int error = platform::databaseSystemError(db, code))
+            return error;
+        throw platform::RuntimeError(ErrCannotCreate, db ? QString::fromUtf8(sqlite3_errmsg(db))
+                                                         : QString::fromUtf8(sqlite3_errstr(code)));
+    };
+    // The file exists (empty); it is opened, never made, and no one sees it
+    // before it is whole.
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK)
+        return failed(rc);
+    if (!platform::writeWithoutJournal(db))
+        return failed(sqlite3_errcode(db));
+    QStringList statements = studyTableDdl();
+    statements.prepend(QStringLiteral("BEGIN"));
+    statements.append(QStringLiteral("COMMIT"));
+    for (const QString& sql : statements) {
+        rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return failed(rc);
     }
-    if (!db.commit())
-        throw platform::RuntimeError(ErrCannotCreate, db.lastError().text());
+    return 0;
 }
 
 } // namespace
@@ -186,25 +178,17 @@ void createStudyDatabase(const QString& path)
     const QFileInfo target(path);
     if (path.isEmpty() || target.exists() || target.isSymLink())
         throw platform::RuntimeError(ErrFileAlreadyExists, QStringLiteral("File already exists"));
-    const QDir folder = target.absoluteDir();
-    if (!folder.exists())
-        throw platform::RuntimeError(76, QStringLiteral("Path not found"));
-    const QString scratch =
-        folder.filePath(QStringLiteral(".%1.%2.tmp").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
-    try {
-        buildInto(scratch);
-    } catch (...) {
-        QFile::remove(scratch);
-        QFile::remove(scratch + QStringLiteral("-journal"));
-        throw;
-    }
-    // QFile::rename never replaces an existing file.
-    if (!QFile::rename(scratch, path)) {
-        QFile::remove(scratch);
-        if (QFileInfo::exists(path))
-            throw platform::RuntimeError(ErrFileAlreadyExists, QStringLiteral("File already exists"));
-        throw platform::RuntimeError(75, QStringLiteral("Path/File access error"));
-    }
+    // Built in a new file beside it, which takes the name only when whole
+    // and on the disk, and never in place of a file that appeared meanwhile.
+    const auto failed = platform::replaceFile(
+        path,
+        [](int, const QString& scratch) {
+            const auto removeJournal = qScopeGuard([&] { QFile::remove(scratch + QStringLiteral("-journal")); });
+            return buildInto(scratch);
+        },
+        {platform::FileReplaceMode::CreateNew});
+    if (failed)
+        throw failed->toError();
 }
 
 QString studySql()

@@ -1,10 +1,10 @@
 #include "metadb/WorkbookExport.h"
 
-#include "frame/DataFileLine.h"
 #include "metadb/FileCopy.h"
 #include "metadb/StudyTable.h"
 #include "metadb/WorkbookNumbers.h"
 #include "platform/Errors.h"
+#include "platform/FileReplace.h"
 #include "platform/Recordset.h"
 #include "shell/TextBox.h"
 
@@ -328,11 +328,8 @@ WorkbookSave save(WorkbookHandle& workbook, const QString& tempPath, const QStri
         throw saveError(path, QStringLiteral("a folder of that name exists"));
     if (target.exists() && hooks.confirmReplace && !hooks.confirmReplace(path))
         return WorkbookSave::Declined;
-    try {
-        frame::writeFileAtomically(path, bytes);
-    } catch (const platform::RuntimeError& e) {
-        throw saveError(path, e.description());
-    }
+    if (const auto failed = platform::replaceFile(path, bytes))
+        throw failed->toError();
     return WorkbookSave::Saved;
 }
 

@@ -1,13 +1,13 @@
 #include "platform/DatabaseCopy.h"
 
 #include "platform/Errors.h"
+#include "platform/FileReplace.h"
 #include "platform/Recordset.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -86,6 +86,23 @@ struct Handle {
 
 } // namespace
 
+int databaseSystemError(sqlite3* db, int code)
+{
+    const int primary = code & 0xff;
+    if (primary == SQLITE_FULL)
+        return ENOSPC;
+    if (primary != SQLITE_IOERR)
+        return 0;
+    const int error = db ? sqlite3_system_errno(db) : 0;
+    return error != 0 ? error : EIO;
+}
+
+bool writeWithoutJournal(sqlite3* db)
+{
+    return sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
+
 bool looksLikeDatabase(const QString& path)
 {
     QFile f(path);
@@ -125,103 +142,96 @@ void backupDatabase(const QString& source, const QString& destination, qint64 by
 
     const QString folder = target.absolutePath();
     if (!QDir(folder).exists())
-        throw copyError(QStringLiteral("The copy cannot be written as"), destination,
-                        QStringLiteral("the folder does not exist"));
-    QTemporaryFile temp(QDir(folder).filePath(QStringLiteral(".") + target.fileName() + QStringLiteral("-XXXXXX")));
-    if (!temp.open())
-        throw copyError(QStringLiteral("The copy cannot be written as"), destination, temp.errorString());
-    const QString tempPath = temp.fileName();
-    temp.close();
-    auto removeTemp = qScopeGuard([&] {
-        QFile::remove(tempPath);
-        QFile::remove(tempPath + QStringLiteral("-journal"));
-    });
-
-    {
-        Handle to;
-        rc = sqlite3_open_v2(QFile::encodeName(tempPath).constData(), &to.db, SQLITE_OPEN_READWRITE, nullptr);
-        if (rc != SQLITE_OK)
-            throw copyError(QStringLiteral("The copy cannot be written as"), destination, engineText(to.db, rc));
-        sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
-        if (!backup)
-            throw copyError(QStringLiteral("The copy cannot be written as"), destination, engineText(to.db, 0));
-        const qint64 pageSize = [&] {
-            sqlite3_stmt* stmt = nullptr;
-            qint64 size = 4096;
-            if (sqlite3_prepare_v2(from.db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK
-                && sqlite3_step(stmt) == SQLITE_ROW)
-                size = sqlite3_column_int64(stmt, 0);
-            sqlite3_finalize(stmt);
-            return std::max<qint64>(size, 512);
-        }();
-        const int pagesPerStep = static_cast<int>(std::clamp<qint64>(bytesPerStep / pageSize, 1, 1 << 20));
-        // One step of the backup; a lock met on the way is waited for from
-        // the copy's allowance, and then the step is given up.
-        auto step = [&](int pages) {
-            for (;;) {
-                const int result = sqlite3_backup_step(backup, pages);
-                if ((result != SQLITE_BUSY && result != SQLITE_LOCKED) || !lockWait.pause())
-                    return result;
-            }
-        };
-        qint64 copiedPages = 0;   // as reported
-        for (;;) {
-            rc = step(pagesPerStep);
-            if (rc != SQLITE_OK && rc != SQLITE_DONE)
-                break;
-            qint64 done = sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup);
-            if (rc == SQLITE_OK && done <= copiedPages) {
-                // Another connection wrote to the source and the backup began
-                // again from the first page. A source written to between any
-                // two steps would keep it beginning again; the rest is copied
-                // in one step instead, under one read lock that no writer can
-                // come between.
-                rc = step(-1);
-                if (rc != SQLITE_DONE)
-                    break;
-                done = sqlite3_backup_pagecount(backup);
-            }
-            const qint64 total = sqlite3_backup_pagecount(backup);
-            const qint64 length = std::max<qint64>(0, done - copiedPages);
-            copiedPages = done;
-            if (afterStep) {
-                try {
-                    afterStep({length * pageSize, done * pageSize, total * pageSize, rc == SQLITE_DONE});
-                } catch (...) {
-                    sqlite3_backup_finish(backup);
-                    throw;
+        throw FileWriteFailure{destination, ENOENT, QString::fromLocal8Bit(std::strerror(ENOENT))}.toError();
+    // The copy is written into a new file beside the destination, which
+    // takes the destination's name only when whole and on the disk.
+    const auto failed = replaceFile(
+        destination,
+        [&](int, const QString& tempPath) -> int {
+            // The engine's journal of the new file goes with it.
+            const auto removeJournal = qScopeGuard([&] { QFile::remove(tempPath + QStringLiteral("-journal")); });
+            // A write the system refused is told by its cause; any other by
+            // the engine's words.
+            const auto writeFailure = [&destination](sqlite3* db, int code) -> int {
+                if (const int error = databaseSystemError(db, code))
+                    return error;
+                throw copyError(QStringLiteral("The copy cannot be written as"), destination, engineText(db, code));
+            };
+            Handle to;
+            rc = sqlite3_open_v2(QFile::encodeName(tempPath).constData(), &to.db, SQLITE_OPEN_READWRITE, nullptr);
+            if (rc != SQLITE_OK)
+                return writeFailure(to.db, rc);
+            if (!writeWithoutJournal(to.db))
+                return writeFailure(to.db, sqlite3_errcode(to.db));
+            sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");
+            if (!backup)
+                return writeFailure(to.db, sqlite3_errcode(to.db));
+            const qint64 pageSize = [&] {
+                sqlite3_stmt* stmt = nullptr;
+                qint64 size = 4096;
+                if (sqlite3_prepare_v2(from.db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK
+                    && sqlite3_step(stmt) == SQLITE_ROW)
+                    size = sqlite3_column_int64(stmt, 0);
+                sqlite3_finalize(stmt);
+                return std::max<qint64>(size, 512);
+            }();
+            const int pagesPerStep = static_cast<int>(std::clamp<qint64>(bytesPerStep / pageSize, 1, 1 << 20));
+            // One step of the backup; a lock met on the way is waited for from
+            // the copy's allowance, and then the step is given up.
+            auto step = [&](int pages) {
+                for (;;) {
+                    const int result = sqlite3_backup_step(backup, pages);
+                    if ((result != SQLITE_BUSY && result != SQLITE_LOCKED) || !lockWait.pause())
+                        return result;
                 }
+            };
+            qint64 copiedPages = 0;   // as reported
+            for (;;) {
+                rc = step(pagesPerStep);
+                if (rc != SQLITE_OK && rc != SQLITE_DONE)
+                    break;
+                qint64 done = sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup);
+                if (rc == SQLITE_OK && done <= copiedPages) {
+                    // Another connection wrote to the source and the backup began
+                    // again from the first page. A source written to between any
+                    // two steps would keep it beginning again; the rest is copied
+                    // in one step instead, under one read lock that no writer can
+                    // come between.
+                    rc = step(-1);
+                    if (rc != SQLITE_DONE)
+                        break;
+                    done = sqlite3_backup_pagecount(backup);
+                }
+                const qint64 total = sqlite3_backup_pagecount(backup);
+                const qint64 length = std::max<qint64>(0, done - copiedPages);
+                copiedPages = done;
+                if (afterStep) {
+                    try {
+                        afterStep({length * pageSize, done * pageSize, total * pageSize, rc == SQLITE_DONE});
+                    } catch (...) {
+                        sqlite3_backup_finish(backup);
+                        throw;
+                    }
+                }
+                if (rc == SQLITE_DONE)
+                    break;
             }
-            if (rc == SQLITE_DONE)
-                break;
-        }
-        const int finished = sqlite3_backup_finish(backup);
-        if (rc != SQLITE_DONE || finished != SQLITE_OK) {
-            const int cause = rc != SQLITE_DONE ? rc : finished;
-            const int primary = cause & 0xff;
-            const bool readSide = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_CORRUPT
-                || primary == SQLITE_NOTADB;
-            if (readSide)
-                throw copyError(QStringLiteral("The database cannot be read:"), source, sourceCause(from.db, cause, source));
-            throw copyError(QStringLiteral("The copy cannot be written as"), destination, engineText(to.db, cause));
-        }
-    }
-
-    // The copy takes the permissions of a new file.
-    QFile::setPermissions(tempPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    const QByteArray from8 = QFile::encodeName(tempPath);
-    const QByteArray to8 = QFile::encodeName(destination);
-    if (replace) {
-        if (std::rename(from8.constData(), to8.constData()) != 0)
-            throw copyError(QStringLiteral("The copy cannot be written as"), destination,
-                            QString::fromLocal8Bit(std::strerror(errno)));
-    } else if (!QFile::rename(tempPath, destination)) {
-        // QFile::rename never replaces a file.
-        if (QFileInfo::exists(destination))
-            throw RuntimeError(58, QStringLiteral("File already exists"));
-        throw copyError(QStringLiteral("The copy cannot be written as"), destination, QString());
-    }
-    removeTemp.dismiss();
+            const int finished = sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE || finished != SQLITE_OK) {
+                const int cause = rc != SQLITE_DONE ? rc : finished;
+                const int primary = cause & 0xff;
+                const bool readSide = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_CORRUPT
+                    || primary == SQLITE_NOTADB;
+                if (readSide)
+                    throw copyError(QStringLiteral("The database cannot be read:"), source,
+                                    sourceCause(from.db, cause, source));
+                return writeFailure(to.db, cause);
+            }
+            return 0;
+        },
+        {replace ? FileReplaceMode::Replace : FileReplaceMode::CreateNew});
+    if (failed)
+        throw failed->toError();
 }
 
 } // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/FileTypeKeys.h"
+#include "platform/FileReplace.h"
 #include "platform/KeyFile.h"
 #include "platform/MimeGlobs.h"
 
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -241,9 +241,7 @@ bool setExtensionClass(const QString& extension, const QString& className)
             "    <glob pattern=\"*." + ext.toUtf8() + "\"/>\n"
             "  </mime-type>\n"
             "</mime-info>\n";
-        QSaveFile f(path);
-        ok = QDir().mkpath(QFileInfo(path).absolutePath()) && f.open(QIODevice::WriteOnly) &&
-             f.write(xml) == xml.size() && f.commit();
+        ok = QDir().mkpath(QFileInfo(path).absolutePath()) && !replaceFile(path, xml);
     }
 
     // The type's default application.

@@ -10,8 +10,8 @@
 // which names the class's entry. Extensions are compared without regard to
 // case, so ".TVQ" and "tvq" are one key.
 //
-// Every write replaces its file as a whole (QSaveFile): a failed write leaves
-// the old file as it was. Writers return false on failure and never throw.
+// Every write replaces its file as a whole (platform::replaceFile): a failed
+// write leaves the old file as it was. Writers return false on failure and never throw.
 #include <QString>
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "platform/KeyFile.h"
+#include "platform/FileReplace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace platform::filetypes {
 
@@ -95,17 +95,10 @@ bool KeyFile::save(const QString& path) const
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const QString& l : lines_)
         bytes += l.toUtf8() + '\n';
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return !replaceFile(path, bytes);
 }
 
 QString KeyFile::raw(const QString& group, const QString& key) const

@@ -23,7 +23,7 @@ class KeyFile {
 public:
     // False when the file cannot be read; the lines are then empty.
     bool load(const QString& path);
-    // Writes the lines whole (QSaveFile), making the folder; false on failure.
+    // Writes the lines whole (replaceFile), making the folder; false on failure.
     bool save(const QString& path) const;
 
     bool hasGroup(const QString& group) const { return groupStart(group) >= 0; }

@@ -1,6 +1,7 @@
 #include "platform/TempFolder.h"
 
 #include "platform/Errors.h"
+#include "platform/FileReplace.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,43 +114,10 @@ void replaceFileNoFollow(const QString& path, const QByteArray& bytes)
 {
     if (path.isEmpty())
         throw RuntimeError(ErrBadFileNameOrNumber, QStringLiteral("Bad file name or number"));
-    const QFileInfo info(path);
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
-    struct stat st {};
-    if (::lstat(target.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        throw errPathFileAccess();
-
-    QByteArray temp = QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());   // a new file, mode 0600
-    if (fd < 0)
-        throw accessError(errno);
-    const auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(temp.constData());
-        return accessError(error);
-    };
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw fail(n < 0 ? errno : ENOSPC);
-        written += n;
-    }
-    if (::fsync(fd) != 0 && errno != EINVAL)
-        throw fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        throw accessError(error);
-    }
-    // The rename replaces a link of that name, not the file it points to.
-    if (::rename(temp.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temp.constData());
-        throw accessError(error);
-    }
+    // A new file, mode 0600, takes the name: a link of that name is replaced
+    // itself, never followed.
+    if (const auto failed = replaceFile(path, bytes, {FileReplaceMode::ReplaceNoFollow, 0600}))
+        throw failed->toError();
 }
 
 } // namespace platform

@@ -178,7 +178,9 @@ TEST_F(StudyFileCommandsTest, SaveAsCasesThatWriteNothing)
         testkit::MsgBoxScript msgs;
         EXPECT_FALSE(cmds.mnuFileSaveAs_Click());
         ASSERT_EQ(msgs.count(), 1);
-        EXPECT_EQ(msgs.shown()[0].text, QString::fromUtf8(meandiff::kMsgSaveFailed) + "\nPath not found");
+        EXPECT_EQ(msgs.shown()[0].text, QString::fromUtf8(meandiff::kMsgSaveFailed) + "\nThe file "
+                                            + dir.filePath("gone/s.tvq")
+                                            + " could not be saved: No such file or directory.");
         EXPECT_EQ(msgs.shown()[0].buttons, platform::MsgButtons::OK);
     }
     EXPECT_TRUE(frame.changed);

@@ -143,7 +143,7 @@ TEST(CopyFileInBlocks, RefusalsLeaveTheDestinationAlone)
     EXPECT_EQ(number(dir.path(), dst), platform::ErrFileNotFound);
     EXPECT_EQ(number(src, src), platform::ErrPathFileAccess);
     EXPECT_EQ(number(src, dir.filePath(QStringLiteral("./s.met"))), platform::ErrPathFileAccess);
-    EXPECT_EQ(number(src, dir.filePath(QStringLiteral("no/folder/d.mdb"))), platform::ErrPathFileAccess);
+    EXPECT_EQ(number(src, dir.filePath(QStringLiteral("no/folder/d.mdb"))), platform::ErrPathNotFound);
     EXPECT_EQ(number(src, dir.path()), platform::ErrPathFileAccess);
     const QString empty = dir.filePath(QStringLiteral("empty.met"));
     writeFile(empty, {});

@@ -349,7 +349,7 @@ TEST_F(WorkbookExportTest, FailedExportLeavesNoWorkbookAndAnEarlierFileUntouched
     EXPECT_EQ(readAll(text).left(9), QByteArray("these are"));   // the source is only read
 
     // A folder that cannot take the workbook.
-    EXPECT_EQ(errorNumber(studyDatabase(), path(QStringLiteral("no/such/folder/x.xlsx"))), platform::ErrPathFileAccess);
+    EXPECT_EQ(errorNumber(studyDatabase(), path(QStringLiteral("no/such/folder/x.xlsx"))), platform::ErrPathNotFound);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot).size(), 3);
 
     // Never over the database itself, even when replacing is confirmed.

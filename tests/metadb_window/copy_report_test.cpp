@@ -105,29 +105,35 @@ TEST_F(MetDataTest, CopyWithoutADatabaseFailsInItsErrorBoxAndCreatesNothing)
     EXPECT_FALSE(gridShown());
 }
 
-TEST_F(MetDataTest, ACopyThatCannotBeWrittenLeavesNoDatabaseHalfOpen)
+TEST_F(MetDataTest, ACopyThatCannotBeWrittenLeavesTheSourceOpenAsItWas)
 {
     const QString source = path("source.met");
     openWindow();
     createThroughWindow(source);
     const QByteArray before = bytes(source);
+    const QString title = w->windowTitle();
     const QString target = path("no/such/folder/copy.met");
     {
         testkit::FileDialogScript dialogs({target});
         testkit::MsgBoxScript msgs({MsgResult::Abort});
         click("cmdRenameFileAs");
         ASSERT_EQ(msgs.count(), 1);
-        EXPECT_TRUE(msgs.shown()[0].text.startsWith(QStringLiteral("    Error No. 75 \r\n")));
+        // The message names the file and the cause.
+        EXPECT_EQ(msgs.shown()[0].text, QStringLiteral("    Error No. 76 \r\nThe file ") + target
+                                            + QStringLiteral(" could not be saved: No such file or directory."));
     }
     EXPECT_EQ(bytes(source), before);
     EXPECT_FALSE(QFileInfo::exists(target));
-    // The window no longer writes to a closed connection: it shows no database.
-    EXPECT_FALSE(gridShown());
-    EXPECT_EQ(testkit::openConnectionsTo(source), QStringList());
+    // The window is as it was: the source open, under its own title.
+    EXPECT_TRUE(gridShown());
+    EXPECT_EQ(w->windowTitle(), title);
+    EXPECT_EQ(w->strPath(), source);
+    EXPECT_EQ(testkit::text(w, QStringLiteral("txtstrPath")), source);
+    EXPECT_EQ(panel(1), QStringLiteral("Number Of Records In Database:  1"));
     testkit::MsgBoxScript msgs;
     click("cmdNew");
-    ASSERT_EQ(msgs.count(), 1);
-    EXPECT_EQ(msgs.shown()[0].text, QStringLiteral("You need to open a database before performing this function."));
+    EXPECT_EQ(msgs.count(), 0);
+    EXPECT_EQ(query(source, QStringLiteral("SELECT COUNT(*) FROM data"))[0][0].toInt(), 2);
 }
 
 namespace {
@@ -181,8 +187,8 @@ private:
 // Another program takes a lock on the open database after the copy's
 // opening check and holds it. A lock that keeps readers out ends the copy
 // after about five seconds in the Code Gen Error box with the cause, the
-// busy window closed and no file made; Abort leaves the window without a
-// database and ready for the next command, Retry once the lock has gone
+// busy window closed and no file made; Abort leaves the window with the
+// source open, ready for the next command, Retry once the lock has gone
 // copies and continues with the copy. A reader's lock does not stop it.
 TEST_F(MetDataTest, ALockTakenDuringTheCopyEndsItInAboutFiveSeconds)
 {
@@ -247,12 +253,14 @@ TEST_F(MetDataTest, ALockTakenDuringTheCopyEndsItInAboutFiveSeconds)
         EXPECT_EQ(metadb::progressWindow(), nullptr);
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).isEmpty());
         if (c.answer == MsgResult::Abort) {
+            // The window is as it was before the command: the source open.
             EXPECT_FALSE(QFileInfo::exists(copy));
-            EXPECT_FALSE(gridShown());
-            EXPECT_EQ(testkit::openConnectionsTo(source), QStringList());
+            EXPECT_TRUE(gridShown());
+            EXPECT_EQ(w->strPath(), source);
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Effect Size Database Editor. ") + source);
             for (const char* button : {"cmdOpenDB", "cmdNewDB"})
                 EXPECT_TRUE(testkit::find<QPushButton>(w, QString::fromLatin1(button))->isEnabled()) << button;
-            // The window takes the next command: the source opens again.
+            // The window takes the next command.
             openThroughWindow(source);
             EXPECT_TRUE(gridShown());
             EXPECT_EQ(w->strPath(), source);

@@ -127,6 +127,7 @@ TEST_F(MetDataTest, CreatingNeverOverwritesAndReportsFailuresInItsErrorBox)
     // A folder that does not exist: the error box, Retry runs the step again,
     // Abort ends the command; nothing is created.
     const QString nowhere = path("missing/folder.met");
+    const QString lastPath = w->strPath();
     {
         testkit::FileDialogScript dialogs({nowhere});
         testkit::MsgBoxScript msgs({MsgResult::Retry, MsgResult::Abort});
@@ -135,11 +136,14 @@ TEST_F(MetDataTest, CreatingNeverOverwritesAndReportsFailuresInItsErrorBox)
         EXPECT_EQ(msgs.shown()[0].title, QStringLiteral("Code Gen Error"));
         EXPECT_EQ(msgs.shown()[0].buttons, platform::MsgButtons::AbortRetryIgnore);
         EXPECT_EQ(msgs.shown()[0].icon, platform::MsgIcon::Critical);
-        EXPECT_EQ(msgs.shown()[0].text, QStringLiteral("    Error No. 76 \r\nPath not found"));
+        EXPECT_EQ(msgs.shown()[0].text, QStringLiteral("    Error No. 76 \r\nThe file ") + nowhere
+                                            + QStringLiteral(" could not be saved: No such file or directory."));
     }
     EXPECT_FALSE(QFileInfo::exists(nowhere));
     EXPECT_FALSE(gridShown());
-    EXPECT_EQ(w->strPath(), nowhere);
+    // The window is as it was before the command.
+    EXPECT_EQ(w->strPath(), lastPath);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Sorvend"));
 }
 
 TEST_F(MetDataTest, TheCommandLineOpensADatabaseItNames)

@@ -59,9 +59,9 @@ void writeRecord(const QString& path, const QStringList& fields)
 
 QString initDirSetting() { return platform::getSetting("Files", "InitDir", "<none>"); }
 
-QString failure(const char* sentence, const char* description)
+QString failure(const char* sentence, const QString& description)
 {
-    return QString::fromUtf8(sentence) + "\n" + QString::fromLatin1(description);
+    return QString::fromUtf8(sentence) + "\n" + description;
 }
 
 class OutcomeFileCommandsTest : public ::testing::Test {
@@ -155,7 +155,9 @@ TEST_F(OutcomeFileCommandsTest, SaveAsCasesThatWriteNothing)
         testkit::MsgBoxScript msgs;
         EXPECT_FALSE(cmds.mnuFileSaveAs_Click());
         ASSERT_EQ(msgs.count(), 1);
-        EXPECT_EQ(msgs.shown()[0].text, failure(quellin::kMsgOutcomeSaveFailed, "Path not found"));
+        EXPECT_EQ(msgs.shown()[0].text,
+                  failure(quellin::kMsgOutcomeSaveFailed, "The file " + dir.filePath("gone/s.qln")
+                                                              + " could not be saved: No such file or directory."));
         EXPECT_EQ(msgs.shown()[0].buttons, platform::MsgButtons::OK);
     }
     EXPECT_TRUE(frame.changed);

@@ -163,12 +163,14 @@ TEST(ChangeFile, AFailedWriteLeavesTheOldFileAsItWas)
         }
         return QString();
     };
-    EXPECT_EQ(writeError(dir.filePath("no such folder/x.mrv")), "Path not found");
+    EXPECT_EQ(writeError(dir.filePath("no such folder/x.mrv")),
+              "The file " + dir.filePath("no such folder/x.mrv") + " could not be saved: No such file or directory.");
     EXPECT_EQ(writeError(QString()), "Bad file name or number");
 
     // A folder in the file's place is not replaced.
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken.mrv"));
-    EXPECT_EQ(writeError(dir.filePath("taken.mrv")), "Path/File access error");
+    EXPECT_EQ(writeError(dir.filePath("taken.mrv")),
+              "The file " + dir.filePath("taken.mrv") + " could not be saved: Is a directory.");
     EXPECT_TRUE(QFileInfo(dir.filePath("taken.mrv")).isDir());
 
     // A read-only file is refused and keeps its bytes (also for a user whose
@@ -177,7 +179,7 @@ TEST(ChangeFile, AFailedWriteLeavesTheOldFileAsItWas)
     writeBytes(locked, "old");
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadUser);
     if (!QFileInfo(locked).isWritable()) {
-        EXPECT_EQ(writeError(locked), "Permission denied");
+        EXPECT_EQ(writeError(locked), "The file " + locked + " could not be saved: Permission denied.");
         EXPECT_EQ(readBytes(locked), QByteArray("old"));
     }
 }

@@ -194,7 +194,8 @@ TEST_F(ChangeFileCommandsTest, AFailedWriteIsReportedAndKeepsTheChangedFlags)
     testkit::MsgBoxScript msgs;
     EXPECT_FALSE(cmds.mnuFileSaveAs_Click());
     ASSERT_EQ(msgs.count(), 1);
-    EXPECT_EQ(msgs.texts()[0], QString::fromUtf8(morvane::kMsgChangeSaveFailed) + "\nPath not found");
+    EXPECT_EQ(msgs.texts()[0], QString::fromUtf8(morvane::kMsgChangeSaveFailed) + "\nThe file " + path
+                                  + " could not be saved: No such file or directory.");
     EXPECT_EQ(msgs.shown()[0].title, platform::appInfo().title);
     EXPECT_TRUE(frame.changed);
     // The chosen name is the current file: Save (Overwrite) tries it again.

@@ -1,0 +1,70 @@
+#pragma once
+// The one way a file is saved: its new content goes to a new file in the
+// same folder, which takes the file's name only once every byte of it is
+// known to be on the disk. A save that fails at any step leaves the old file
+// as it was, byte for byte, and nothing else behind, and says which file
+// failed and why.
+#include "platform/Errors.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace platform {
+
+// Why a file was not written: the file, and the system's cause.
+struct FileWriteFailure {
+    QString path;    // the file as it was named
+    int error = 0;   // errno of the step that failed
+    QString cause;   // the system's words for it (strerror), or the cause in words
+
+    // "The file <path> could not be saved: <cause>."
+    QString description() const;
+    // The failure as a run-time error: numbered as the runtime numbers its
+    // cause (61 for a full disk, 70 for a refused permission, 76 for a folder
+    // that does not exist, 58 for a name already taken, 75 otherwise), its
+    // description the one above.
+    RuntimeError toError() const;
+};
+
+enum class FileReplaceMode {
+    // An existing file is replaced; a link of that name is followed and the
+    // file it names replaced. A file the user may not write is refused.
+    Replace,
+    // An existing file or link of that name is replaced itself, never followed.
+    ReplaceNoFollow,
+    // The file must not exist yet: a file or link of that name is refused
+    // ("File exists"), also one that appears while the new file is written.
+    CreateNew,
+};
+
+struct FileReplaceOptions {
+    FileReplaceMode mode = FileReplaceMode::Replace;
+    // The new file's permissions; -1: those of the file replaced, or for a
+    // new file read and write for everyone the user's umask allows.
+    int permissions = -1;
+};
+
+// Writes the new file's content: `fd` is the new file, open for writing, and
+// `tempPath` its name. Returns 0, or the errno of the write that failed. A
+// content writer may also throw; the new file is then removed and the
+// exception goes on.
+using FileContentWriter = std::function<int(int fd, const QString& tempPath)>;
+
+// Saves `path`: makes a new file beside it, writes the content, syncs it to
+// the disk and closes it (each result checked), then puts it in place of the
+// old file in one step (a rename; for CreateNew a link, which never replaces
+// a file) and syncs the folder. On any failure the new file is removed and
+// the old one is there as it was; the failure is returned.
+[[nodiscard]] std::optional<FileWriteFailure> replaceFile(const QString& path, const FileContentWriter& content,
+                                                          const FileReplaceOptions& options = {});
+[[nodiscard]] std::optional<FileWriteFailure> replaceFile(const QString& path, const QByteArray& bytes,
+                                                          const FileReplaceOptions& options = {});
+
+// Writes all `size` bytes to `fd`: 0, or the errno of the write that failed
+// (ENOSPC for a write that wrote nothing).
+int writeAll(int fd, const char* data, qint64 size);
+
+} // namespace platform
