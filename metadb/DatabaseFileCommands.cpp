@@ -10,6 +10,7 @@
 #include "platform/Errors.h"
 #include "platform/FileReplace.h"
 #include "platform/Recordset.h"
+#include "platform/StoredValues.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,14 +160,18 @@ void DatabaseFileCommands::restore(const Before& before, const QString& made)
 namespace {
 
 // The system's cause of a failure the database engine reported in its own
-// words ("database or disk is full", "disk I/O error") on the window's
-// connection: 0 when there is none.
+// words ("database or disk is full", "disk I/O error"), or the record
+// writers in theirs ("the disk is full"), on the window's connection: 0 when
+// there is none.
 int engineSystemError(const QString& description, const platform::Connection* connection)
 {
-    const auto says = [&description](int code) {
-        return description.contains(QString::fromUtf8(sqlite3_errstr(code)), Qt::CaseInsensitive);
+    const auto says = [&description](int code, const QString& cause) {
+        return description.contains(QString::fromUtf8(sqlite3_errstr(code)), Qt::CaseInsensitive)
+            || description.contains(cause, Qt::CaseInsensitive);
     };
-    const int code = says(SQLITE_FULL) ? SQLITE_FULL : says(SQLITE_IOERR) ? SQLITE_IOERR : SQLITE_OK;
+    const int code = says(SQLITE_FULL, platform::causeDiskFull())        ? SQLITE_FULL
+                   : says(SQLITE_IOERR, platform::causeInputOutput()) ? SQLITE_IOERR
+                                                                      : SQLITE_OK;
     if (code == SQLITE_OK)
         return 0;
     sqlite3* engine = nullptr;
@@ -176,7 +181,12 @@ int engineSystemError(const QString& description, const platform::Connection* co
         if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
             engine = *static_cast<sqlite3* const*>(handle.constData());
     }
-    return platform::databaseSystemError(engine, code);
+    const int error = platform::databaseSystemError(engine, code);
+    // A journal that could not be made: the engine keeps the error of its
+    // later try to read it, the open recorded the one of making it.
+    if (error == ENOENT && platform::store::lastCreateError() != 0)
+        return platform::store::lastCreateError();
+    return error;
 }
 
 } // namespace
