@@ -17,7 +17,8 @@
 //
 // Without such a desktop (DESKTOP_TEST unset) the test is skipped. With
 // DESKTOP_SHOTS set to a folder (made when it does not exist), a picture of
-// the screen with each window is saved there, to look at.
+// the screen with each window is saved there, to look at; with
+// DESKTOP_FRAMES set, each window's frame is printed.
 #include "TopWindows.h"
 #include "calculators/frmChiSq.h"
 #include "calculators/frmConf.h"
