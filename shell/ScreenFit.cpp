@@ -557,15 +557,15 @@ QSize windowFrameSize(const QWidget* w)
 
 void placeFrameAt(QWidget* w, const QPoint& at)
 {
+    // The monitor that holds the place is the window's.
+    if (QScreen* s = QGuiApplication::screenAt(at); s && s != w->screen())
+        w->setScreen(s);
+    w->setProperty(kPlaced, true);
     // Before the window exists in the window system a move is the frame's
     // place. Once it exists the frame's place is told to the window system as
     // such (a move alone would be taken for the inner area's place until the
     // desktop has framed the window), and the widget keeps the same place,
     // so that showing it does not ask for another.
-    // The monitor that holds the place is the window's.
-    if (QScreen* s = QGuiApplication::screenAt(at); s && s != w->screen())
-        w->setScreen(s);
-    w->setProperty(kPlaced, true);
     w->move(at);
     if (QWindow* handle = w->windowHandle())
         handle->setFramePosition(at);
