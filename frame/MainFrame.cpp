@@ -30,6 +30,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -117,12 +119,18 @@ void MainFrame::Form_Load()
     // 2. The recent-file list.
     mru_->resetMRULastIndex();
     mru_->LoadMRUList();
-    // 3. Position.
-    const int left = twipsToPixels(platform::getSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft"),
-                                                        QStringLiteral("1000")), 1000);
-    const int top = twipsToPixels(platform::getSetting(QStringLiteral("Settings"), QStringLiteral("MainTop"),
-                                                       QStringLiteral("1000")), 1000);
-    shell::placeFrameAt(this, QPoint(left, top));
+    // 3. Position: the saved one, on the monitor that holds it; the first
+    // time, the default one on the primary monitor.
+    const QString savedLeft = platform::getSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft"));
+    const QString savedTop = platform::getSetting(QStringLiteral("Settings"), QStringLiteral("MainTop"));
+    const int left = twipsToPixels(savedLeft.isEmpty() ? QStringLiteral("1000") : savedLeft, 1000);
+    const int top = twipsToPixels(savedTop.isEmpty() ? QStringLiteral("1000") : savedTop, 1000);
+    QPoint at(left, top);
+    if (savedLeft.isEmpty() && savedTop.isEmpty()) {
+        if (const QScreen* primary = QGuiApplication::primaryScreen())
+            at += primary->geometry().topLeft();
+    }
+    shell::placeFrameAt(this, at);
     // Tooltips of the program's own buttons that the frame knows.
     for (auto it = frameConfig().buttonToolTips.cbegin(); it != frameConfig().buttonToolTips.cend(); ++it)
         if (auto* b = findChild<QWidget*>(it.key()); b && b->toolTip().isEmpty())

@@ -1,16 +1,50 @@
 #pragma once
-// The part of the screen a window may take: the screen it opens on, less the
+// The part of the screen a window may take: the monitor it opens on, less the
 // desktop's panels. Tests install a handler that gives a screen of their own.
 #include <QRect>
 #include <functional>
+#include <optional>
+#include <vector>
 
+class QScreen;
 class QWidget;
 
 namespace platform {
 
+// The work area of the monitor the window is on (of the primary monitor
+// without a window).
 QRect availableScreenArea(const QWidget* window);
+
+// The work area of the monitor: on X11 the monitor less the strips the
+// desktop's panels keep free on it, as the window manager tells them; where
+// it tells neither, the area Qt gives.
+QRect screenWorkArea(const QScreen* screen);
 
 using ScreenAreaHandler = std::function<QRect(const QWidget*)>;
 void setScreenAreaHandler(ScreenAreaHandler handler);
+
+// A strip a panel keeps free along an edge of the X screen, in the X
+// server's pixels (a dock window's _NET_WM_STRUT_PARTIAL).
+struct ReservedStrip {
+    enum Edge { Left, Right, Top, Bottom } edge;
+    QRect rect;
+};
+
+// The strips a dock window's _NET_WM_STRUT_PARTIAL (12 numbers: left, right,
+// top, bottom, then the first and last row or column of each strip) or
+// _NET_WM_STRUT (the first 4 alone: each strip along the whole edge) keeps
+// free on an X screen of the given size.
+std::vector<ReservedStrip> reservedStrips(const std::vector<long>& strut, const QSize& root);
+
+// The work area of a monitor. `monitor` is its place as Qt gives it: its
+// top-left corner in the X server's pixels, its size in Qt's pixels, which
+// are `ratio` of the X server's. The strips and `desktopArea` (the window
+// manager's _NET_WORKAREA) are in the X server's pixels. The monitor less
+// the strips on it where panels tell theirs; else the monitor within the
+// desktop area; else `fallback`. Never larger than `fallback` where that
+// lies on the monitor. Strips that would leave nothing of the monitor are
+// another monitor's.
+QRect monitorWorkArea(const QRect& monitor, double ratio, const std::vector<ReservedStrip>& strips,
+                      const std::optional<QRect>& desktopArea, const QRect& fallback);
 
 } // namespace platform

@@ -4,7 +4,8 @@
 # bottom edge that the work area leaves out. Everything is stopped again
 # afterwards; the command's exit status is the script's.
 #
-#   scripts/xdesktop.sh [-s WIDTHxHEIGHT] [-f SCALE] [-p PANEL_HEIGHT] [-b PANEL_TOOL] [-w WM] command [args]
+#   scripts/xdesktop.sh [-s WIDTHxHEIGHT] [-f SCALE] [-p PANEL_HEIGHT] [-b PANEL_TOOL] [-w WM]
+#                       [-m MONITORS] [-e EDGE] command [args]
 #
 #   -s  screen size in pixels (default 1366x768)
 #   -f  Qt's scale factor for the command (QT_SCALE_FACTOR; default 1)
@@ -12,23 +13,35 @@
 #   -b  the panel program (default build/bin/desktop_panel)
 #   -w  the window manager: openbox (default), fluxbox or icewm, each without
 #       bars of its own, so that the panel is the only strip left out
+#   -m  monitors the screen is split into, as RandR monitors: a comma-separated
+#       list of WIDTHxHEIGHT+X+Y, the first the primary monitor; the screen is
+#       as large as they reach (unless -s says otherwise), and each monitor
+#       has a panel of its own
+#   -e  the edge the panels lie along: bottom (default) or top; with -m, a
+#       comma-separated list may give each monitor's (the last for the rest)
 #
 # The command runs with DISPLAY set to the new display and
-# QT_QPA_PLATFORM=xcb.
+# QT_QPA_PLATFORM=xcb; with -m, DESKTOP_MONITORS is the list of monitors and
+# DESKTOP_PANEL the panels' height and edges ("32 top" or "32 bottom,top").
 set -e
 SIZE=1366x768
 SCALE=1
 PANEL=40
 TOOL="$(dirname "$0")/../build/bin/desktop_panel"
 WM=openbox
-while getopts s:f:p:b:w: opt; do
+MONITORS=""
+EDGE=bottom
+SIZE_GIVEN=""
+while getopts s:f:p:b:w:m:e: opt; do
   case "$opt" in
-    s) SIZE="$OPTARG" ;;
+    s) SIZE="$OPTARG"; SIZE_GIVEN=1 ;;
     f) SCALE="$OPTARG" ;;
     p) PANEL="$OPTARG" ;;
     b) TOOL="$OPTARG" ;;
     w) WM="$OPTARG" ;;
-    *) echo "usage: $0 [-s WxH] [-f scale] [-p panel] [-b panel_tool] [-w wm] command [args]" >&2; exit 2 ;;
+    m) MONITORS="$OPTARG" ;;
+    e) EDGE="$OPTARG" ;;
+    *) echo "usage: $0 [-s WxH] [-f scale] [-p panel] [-b panel_tool] [-w wm] [-m monitors] [-e edge] command [args]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -37,7 +50,27 @@ case "$WM" in
   openbox|fluxbox|icewm) ;;
   *) echo "xdesktop: unknown window manager $WM (openbox, fluxbox or icewm)" >&2; exit 2 ;;
 esac
-for p in Xvfb "$WM"; do
+for e in $(echo "$EDGE" | tr ',' ' '); do
+  case "$e" in
+    bottom|top) ;;
+    *) echo "xdesktop: a panel's edge is bottom or top, not $e" >&2; exit 2 ;;
+  esac
+done
+[ -n "$MONITORS" ] || [ "${EDGE#*,}" = "$EDGE" ] || { echo "xdesktop: one edge without -m" >&2; exit 2; }
+NEEDED="Xvfb $WM"
+if [ -n "$MONITORS" ]; then
+  NEEDED="$NEEDED xrandr"
+  MONITORS=$(echo "$MONITORS" | tr ',' ' ')
+  for m in $MONITORS; do
+    echo "$m" | grep -Eq '^[0-9]+x[0-9]+\+[0-9]+\+[0-9]+$' ||
+      { echo "xdesktop: a monitor is WIDTHxHEIGHT+X+Y, not $m" >&2; exit 2; }
+  done
+  # The screen reaches as far as the monitors do.
+  [ -n "$SIZE_GIVEN" ] || SIZE=$(echo "$MONITORS" | tr ' ' '\n' | awk -F'[x+]' '
+    { if ($1 + $3 > w) w = $1 + $3; if ($2 + $4 > h) h = $2 + $4 }
+    END { print w "x" h }')
+fi
+for p in $NEEDED; do
   command -v "$p" >/dev/null 2>&1 || { echo "xdesktop: $p is not installed (scripts/deps.sh)" >&2; exit 2; }
 done
 
@@ -70,6 +103,31 @@ while [ ! -s "$TMP/display" ]; do
 done
 DISPLAY=":$(head -n 1 "$TMP/display")"
 export DISPLAY
+
+# The screen split into monitors, as RandR monitors of the one screen
+# (Xvfb has one output; the primary monitor takes it, and is made primary).
+if [ -n "$MONITORS" ]; then
+  n=0
+  for m in $MONITORS; do
+    n=$((n + 1))
+    w=${m%%x*}; rest=${m#*x}; h=${rest%%+*}
+    pos=${m#*+}
+    # Sizes in millimetres as at 96 dots an inch.
+    geometry="$w/$((w * 254 / 960))x$h/$((h * 254 / 960))+$pos"
+    output=none
+    [ $n -eq 1 ] && output=screen
+    if ! xrandr --setmonitor "M$n" "$geometry" "$output" >"$TMP/xrandr.log" 2>&1; then
+      echo "xdesktop: xrandr could not set the monitor $m" >&2
+      cat "$TMP/xrandr.log" >&2
+      exit 2
+    fi
+  done
+  xrandr --output screen --primary >"$TMP/xrandr.log" 2>&1 ||
+    { echo "xdesktop: xrandr could not make M1 primary" >&2; cat "$TMP/xrandr.log" >&2; exit 2; }
+  DESKTOP_MONITORS=$(echo $MONITORS | tr ' ' ',')
+  DESKTOP_PANEL="$PANEL $EDGE"
+  export DESKTOP_MONITORS DESKTOP_PANEL
+fi
 
 # The window manager with its own configuration folders, not the user's.
 mkdir -p "$TMP/config" "$TMP/cache"
@@ -109,7 +167,17 @@ if [ "$PANEL" -gt 0 ]; then
   fi
   # Its output to a file of its own: the panel stays in the background, and
   # whoever reads this script's output would wait for it.
-  if ! "$TOOL" "$PANEL" >"$TMP/panel.log" 2>&1; then
+  if [ -n "$MONITORS" ]; then
+    edges="$EDGE"
+    for m in $MONITORS; do
+      edge=${edges%%,*}
+      [ "${edges#*,}" = "$edges" ] || edges=${edges#*,}
+      if ! "$TOOL" "$PANEL" "$edge" "$m" >"$TMP/panel.log" 2>&1; then
+        cat "$TMP/panel.log" "$TMP/wm.log" >&2
+        exit 2
+      fi
+    done
+  elif ! "$TOOL" "$PANEL" "$EDGE" >"$TMP/panel.log" 2>&1; then
     cat "$TMP/panel.log" "$TMP/wm.log" >&2
     exit 2
   fi

@@ -3,6 +3,7 @@
 #include "shell/Resize.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSize>
 #include <QStyle>
@@ -43,6 +45,17 @@ const char* const kFitted = "screenFitFitted";
 const char* const kFittedFrame = "screenFitFrame";
 // The size a program's window had after it was last fitted.
 const char* const kFitSize = "screenFitSize";
+// Set on a window once it has a place: on the monitor it opens on, or one
+// given to it.
+const char* const kPlaced = "screenFitPlaced";
+
+// The window shown last that is still shown: where a window opened while no
+// window is active comes from.
+QPointer<QWidget>& lastShown()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
 
 // The desktop has put its frame around the window.
 bool isFramed(const QWidget* w)
@@ -389,6 +402,10 @@ protected:
         if (!w->isWindow())
             return false;
         clearBaseSize(w);
+        if (isProgramWindow(w) || isFramedWindow(w)) {
+            openOnOriginScreen(w);
+            lastShown() = w;
+        }
         if (isProgramWindow(w)) {
             fitAnyWindow(w);
         } else if (isFramedWindow(w)) {
@@ -540,6 +557,10 @@ QSize windowFrameSize(const QWidget* w)
 
 void placeFrameAt(QWidget* w, const QPoint& at)
 {
+    // The monitor that holds the place is the window's.
+    if (QScreen* s = QGuiApplication::screenAt(at); s && s != w->screen())
+        w->setScreen(s);
+    w->setProperty(kPlaced, true);
     // Before the window exists in the window system a move is the frame's
     // place. Once it exists the frame's place is told to the window system as
     // such (a move alone would be taken for the inner area's place until the
@@ -550,10 +571,63 @@ void placeFrameAt(QWidget* w, const QPoint& at)
         handle->setFramePosition(at);
 }
 
+QScreen* originScreen(const QWidget* window)
+{
+    if (const QWidget* parent = window->parentWidget())
+        return parent->window()->screen();
+    for (const QWidget* from : {QApplication::activeModalWidget(), QApplication::activeWindow(),
+                                static_cast<QWidget*>(lastShown())}) {
+        if (from && from != window && from->isVisible())
+            return from->screen();
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+void openOnOriginScreen(QWidget* window)
+{
+    if (!window || window->property(kPlaced).toBool())
+        return;
+    window->setProperty(kPlaced, true);
+    // A dialog of Qt's layouts with a parent Qt centres on its parent as it
+    // shows it (after this), unless it was given a place.
+    if (qobject_cast<QDialog*>(window) && window->parentWidget() && !isProgramWindow(window) &&
+        !window->testAttribute(Qt::WA_Moved))
+        return;
+    QScreen* to = originScreen(window);
+    if (!to)
+        return;
+    // The monitor its place lies on (Qt's may not have followed yet a place
+    // given to a window that exists, as a dialog is centred on its parent).
+    const QRect frame = window->frameGeometry();
+    QScreen* on = QGuiApplication::screenAt(frame.center());
+    if (!on)
+        on = QGuiApplication::screenAt(frame.topLeft());
+    if (on == to || (!on && window->screen() == to)) {
+        if (window->screen() != to)
+            window->setScreen(to);
+        return;
+    }
+    if (on && on != window->screen())
+        window->setScreen(on);
+    // Where it would be on its own monitor, relative to that monitor's area.
+    const QRect from = platform::availableScreenArea(window);
+    const QPoint offset = window->frameGeometry().topLeft() - from.topLeft();
+    window->setScreen(to);
+    const QRect area = platform::availableScreenArea(window);
+    if (from.isEmpty() || area.isEmpty())
+        return;
+    const QRect outer(area.topLeft() + offset, window->size() + windowFrameSize(window));
+    placeFrameAt(window, placedFrame(outer, area));
+}
+
 void centreOnScreen(QWidget* window)
 {
     if (!window)
         return;
+    if (!window->property(kPlaced).toBool()) {
+        if (QScreen* to = originScreen(window); to && to != window->screen())
+            window->setScreen(to);
+    }
     const QRect area = platform::availableScreenArea(window);
     if (area.isEmpty())
         return;

@@ -11,6 +11,13 @@
 // design it is not scaled further: it keeps that size as far as the area
 // allows and its content scrolls. Windows that fit keep their designed size.
 //
+// A window opens on the monitor of the window it comes from: its parent's,
+// else the active window's (whose command opened it), else the window shown
+// last, else the primary monitor's; a window given a place of its own (the
+// main window's saved place) opens on the monitor that holds it. It keeps
+// its place relative to that monitor's work area, as it would have on the
+// primary monitor.
+//
 // Every window, scaled or not, is placed so that its whole frame (title bar
 // and borders) lies inside the area; a window whose frame already does keeps
 // its place. Places are those of the frame's top-left corner. Until the
@@ -21,6 +28,7 @@ class QWidget;
 class QSize;
 class QRect;
 class QPoint;
+class QScreen;
 
 namespace shell {
 
@@ -50,12 +58,22 @@ QSize windowFrameSize(const QWidget* window);
 // moves it so that its whole frame lies inside the area.
 void fitToScreen(QWidget* window);
 
-// Puts the window's frame in the middle of its screen's area.
+// Puts the window's frame in the middle of its screen's area: the screen it
+// opens on (originScreen) until it has been placed.
 void centreOnScreen(QWidget* window);
 
 // Puts the window's frame (title bar included) with its top-left corner at
-// the given place, before or after the window is shown or framed.
+// the given place, before or after the window is shown or framed, on the
+// monitor that holds that place.
 void placeFrameAt(QWidget* window, const QPoint& at);
+
+// The monitor a window not yet placed opens on: that of the window it comes
+// from, as above.
+QScreen* originScreen(const QWidget* window);
+
+// Moves a window that has not been placed yet to the monitor it opens on,
+// at the place relative to that monitor's work area it has on its own.
+void openOnOriginScreen(QWidget* window);
 
 // From now on, every window is fitted to the screen each time it is shown:
 // the programs' windows (named "frm...") as above, message boxes and Qt's

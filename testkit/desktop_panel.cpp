@@ -1,13 +1,16 @@
-// A stand-in for a desktop panel: a dock window along the bottom edge of the
-// screen that reserves a strip of the given height, as a taskbar does, so
-// that the window manager's work area (_NET_WORKAREA) leaves it out.
+// A stand-in for a desktop panel: a dock window along the bottom (or top)
+// edge of the screen, or of one monitor of it, that reserves a strip of the
+// given height, as a taskbar does, so that the window manager's work area
+// (_NET_WORKAREA) leaves it out.
 //
-//   desktop_panel [height]          (default 40 pixels)
+//   desktop_panel [height [bottom|top [WIDTHxHEIGHT+X+Y]]]
 //
-// It waits for the window manager, shows the strip, waits until the work
-// area has shrunk by it, and then goes into the background (the command
-// returns 0), where it stays until the X server goes away. It returns 1 when
-// there is no X server, no window manager or the work area never shrinks.
+// The height defaults to 40 pixels, the edge to the bottom, the monitor to
+// the whole screen. It waits for the window manager, shows the strip, waits
+// until the work area has shrunk by it, and then goes into the background
+// (the command returns 0), where it stays until the X server goes away. It
+// returns 1 when there is no X server, no window manager or the work area
+// never shrinks.
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -64,6 +67,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "desktop_panel: the height must be a positive number of pixels\n");
         return 1;
     }
+    const bool top = argc > 2 && std::strcmp(argv[2], "top") == 0;
+    if (argc > 2 && !top && std::strcmp(argv[2], "bottom") != 0) {
+        std::fprintf(stderr, "desktop_panel: the edge is bottom or top, not %s\n", argv[2]);
+        return 1;
+    }
+    int mw = 0, mh = 0, mx = 0, my = 0;
+    const bool onMonitor = argc > 3;
+    if (onMonitor && (std::sscanf(argv[3], "%dx%d+%d+%d", &mw, &mh, &mx, &my) != 4 || mw <= 0 || mh <= height)) {
+        std::fprintf(stderr, "desktop_panel: the monitor is WIDTHxHEIGHT+X+Y, not %s\n", argv[3]);
+        return 1;
+    }
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(c)) {
@@ -76,6 +90,12 @@ int main(int argc, char** argv)
     xcb_screen_t* screen = it.data;
     const xcb_window_t root = screen->root;
     const int sw = screen->width_in_pixels, sh = screen->height_in_pixels;
+    if (!onMonitor)
+        mw = sw, mh = sh;
+    // The strip's place on the screen, and how far it reaches in from the
+    // screen's edge (a strut counts from the edge of the whole screen).
+    const int px = mx, py = top ? my : my + mh - height;
+    const uint32_t reach = static_cast<uint32_t>(top ? py + height : sh - py);
 
     const xcb_atom_t supporting = atom(c, "_NET_SUPPORTING_WM_CHECK");
     if (!waitFor([&] { return !cardinals(c, root, supporting).empty(); })) {
@@ -85,25 +105,27 @@ int main(int argc, char** argv)
 
     const xcb_window_t panel = xcb_generate_id(c);
     const uint32_t values[] = {screen->white_pixel};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, panel, root, 0, static_cast<int16_t>(sh - height),
-                      static_cast<uint16_t>(sw), static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, panel, root, static_cast<int16_t>(px), static_cast<int16_t>(py),
+                      static_cast<uint16_t>(mw), static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, XCB_CW_BACK_PIXEL, values);
     const xcb_atom_t type = atom(c, "_NET_WM_WINDOW_TYPE");
     const xcb_atom_t dock = atom(c, "_NET_WM_WINDOW_TYPE_DOCK");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, panel, type, XCB_ATOM_ATOM, 32, 1, &dock);
-    const uint32_t strut[] = {0, 0, 0, static_cast<uint32_t>(height)};
+    const uint32_t strut[] = {0, 0, top ? reach : 0, top ? 0 : reach};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, panel, atom(c, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL, 32, 4, strut);
-    // left, right, top, bottom, then the start and end of each strip.
-    const uint32_t partial[] = {0, 0, 0, static_cast<uint32_t>(height), 0, 0, 0, 0, 0, 0,
-                                0, static_cast<uint32_t>(sw - 1)};
+    // left, right, top, bottom, then the first and last row or column of
+    // each strip.
+    const uint32_t first = static_cast<uint32_t>(px), last = static_cast<uint32_t>(px + mw - 1);
+    const uint32_t partial[] = {0, 0, strut[2], strut[3], 0, 0, 0, 0, top ? first : 0, top ? last : 0,
+                                top ? 0 : first, top ? 0 : last};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, panel, atom(c, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32,
                         12, partial);
     // Its place is its own (a window manager places other windows itself).
     uint32_t hints[18] = {};
     hints[0] = 1 | 2 | 4 | 8 | 16 | 32;   // the user's and the program's place and size, smallest and largest size
-    hints[1] = 0;
-    hints[2] = static_cast<uint32_t>(sh - height);
-    hints[3] = hints[5] = hints[7] = static_cast<uint32_t>(sw);
+    hints[1] = static_cast<uint32_t>(px);
+    hints[2] = static_cast<uint32_t>(py);
+    hints[3] = hints[5] = hints[7] = static_cast<uint32_t>(mw);
     hints[4] = hints[6] = hints[8] = static_cast<uint32_t>(height);
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, panel, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
                         hints);
@@ -113,15 +135,32 @@ int main(int argc, char** argv)
     // A window manager that is still starting may miss the first map: the
     // strip is shown again until the work area leaves it out.
     const xcb_atom_t workarea = atom(c, "_NET_WORKAREA");
+    // A strip along an edge inside the screen (a monitor's, where another
+    // lies beyond it) each window manager reserves in a way of its own: that
+    // the work area changed is enough there.
+    const std::vector<uint32_t> before = cardinals(c, root, workarea);
+    const bool inner = top ? py > 0 : py + height < sh;
     auto reserved = [&] {
         const std::vector<uint32_t> a = cardinals(c, root, workarea);
-        return a.size() >= 4 && static_cast<int>(a[1] + a[3]) <= sh - height;
+        if (a.size() < 4)
+            return false;
+        // Shown by the window manager (another panel may have shrunk the
+        // work area already).
+        xcb_get_window_attributes_reply_t* attr =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, panel), nullptr);
+        const bool shown = attr && attr->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attr);
+        if (!shown)
+            return false;
+        if (inner && a != before)
+            return true;
+        return top ? static_cast<int>(a[1]) >= py + height : static_cast<int>(a[1] + a[3]) <= py;
     };
     bool ready = false;
     for (int attempt = 0; attempt < 5 && !ready; ++attempt) {
         xcb_unmap_window(c, panel);
         xcb_map_window(c, panel);
-        const uint32_t at[] = {0, static_cast<uint32_t>(sh - height)};
+        const uint32_t at[] = {static_cast<uint32_t>(px), static_cast<uint32_t>(py)};
         xcb_configure_window(c, panel, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
         xcb_flush(c);
         ready = waitFor(reserved, 40);

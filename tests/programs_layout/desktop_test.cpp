@@ -11,9 +11,14 @@
 // buttons and menus. Each window has a time limit: a window that stops the
 // program fails the run instead of hanging it.
 //
+// On a screen split into monitors (DESKTOP_MONITORS, with a panel on each:
+// DESKTOP_PANEL), each window lies inside the work area of one monitor, and
+// every window a main window opens, on the monitor of that main window.
+//
 // Without such a desktop (DESKTOP_TEST unset) the test is skipped. With
-// DESKTOP_SHOTS set to a folder, a picture of the screen with each window is
-// saved there, to look at.
+// DESKTOP_SHOTS set to a folder (made when it does not exist), a picture of
+// the screen with each window is saved there, to look at; with
+// DESKTOP_FRAMES set, each window's frame is printed.
 #include "TopWindows.h"
 #include "calculators/frmChiSq.h"
 #include "calculators/frmConf.h"
@@ -60,6 +65,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -68,6 +74,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -174,6 +182,14 @@ public:
             out = QImage(xcb_get_image_data(r), size.width(), size.height(), QImage::Format_RGB32).copy();
         std::free(r);
         return out;
+    }
+
+    // Moves the window's frame, as a person drags it, to the given place.
+    void moveTo(xcb_window_t w, const QPoint& at) const
+    {
+        const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y())};
+        xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+        xcb_flush(c_);
     }
 
     QRect workArea() const
@@ -292,9 +308,10 @@ protected:
             GTEST_SKIP() << "runs on the desktop that scripts/xdesktop.sh starts";
         ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
         ASSERT_TRUE(x_.ok());
-        area_ = x_.workArea();
-        // The panel's strip is left out.
-        ASSERT_FALSE(area_.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(readMonitors());
+        if (const QString shots = qEnvironmentVariable("DESKTOP_SHOTS"); !shots.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(shots)) << "DESKTOP_SHOTS: cannot make the folder " << shots.toStdString();
+        }
         platform::setAppInfo({QStringLiteral("Tarvoss"), QStringLiteral("Tarvoss5"), 5, 0, 0});
         shell::installScreenFit();
     }
@@ -318,12 +335,77 @@ protected:
         delete w.data();
     }
 
+    // The monitors and their work areas, in the X server's pixels: those
+    // the desktop was made with (each less its panel's strip), or the whole
+    // screen and the window manager's work area.
+    void readMonitors()
+    {
+        monitors_.clear();
+        areas_.clear();
+        const QString list = qEnvironmentVariable("DESKTOP_MONITORS");
+        if (list.isEmpty()) {
+            monitors_ << QRect(QPoint(), x_.screenSize());
+            areas_ << x_.workArea();
+            // The panel's strip is left out.
+            ASSERT_FALSE(areas_[0].isEmpty());
+            return;
+        }
+        const QStringList panel = qEnvironmentVariable("DESKTOP_PANEL").split(QLatin1Char(' '));
+        ASSERT_EQ(panel.size(), 2) << "DESKTOP_PANEL is the panels' height and edge";
+        const int strip = panel[0].toInt();
+        const QStringList edges = panel[1].split(QLatin1Char(','));
+        const QRegularExpression form(QStringLiteral("^(\\d+)x(\\d+)\\+(\\d+)\\+(\\d+)$"));
+        for (const QString& m : list.split(QLatin1Char(','))) {
+            const QRegularExpressionMatch match = form.match(m);
+            ASSERT_TRUE(match.hasMatch()) << "a monitor in DESKTOP_MONITORS: " << m.toStdString();
+            const QRect r(match.captured(3).toInt(), match.captured(4).toInt(), match.captured(1).toInt(),
+                          match.captured(2).toInt());
+            const bool top = edges[std::min<qsizetype>(monitors_.size(), edges.size() - 1)] == QLatin1String("top");
+            monitors_ << r;
+            areas_ << r.adjusted(0, top ? strip : 0, 0, top ? 0 : -strip);
+        }
+    }
+
+    // The monitor that holds the frame: the one its top-left corner lies on,
+    // else the one it overlaps most.
+    int monitorOf(const QRect& frame) const
+    {
+        int best = 0, most = -1;
+        for (int i = 0; i < monitors_.size(); ++i) {
+            if (monitors_[i].contains(frame.topLeft()))
+                return i;
+            const QRect common = monitors_[i] & frame;
+            const int overlap = common.isEmpty() ? 0 : common.width() * common.height();
+            if (overlap > most)
+                most = overlap, best = i;
+        }
+        return best;
+    }
+
+    // Qt's screen for a monitor of the desktop.
+    QScreen* screenOf(int monitor) const
+    {
+        if (monitors_.size() == 1)
+            return QGuiApplication::primaryScreen();
+        const QString name = QStringLiteral("M%1").arg(monitor + 1);
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->name() == name)
+                return s;
+        return nullptr;
+    }
+
     // Where the window manager put the shown window, and at what size.
     void expectPlaced(QWidget* w, const QString& name)
     {
         SCOPED_TRACE(name.toStdString());
         const XPlace p = settledPlace(x_, w);
         ASSERT_TRUE(p.framed) << "the window manager did not frame the window";
+        // On the monitor it comes from, where that is known.
+        const int monitor = monitor_ >= 0 ? monitor_ : monitorOf(p.frame);
+        area_ = areas_[monitor];
+        if (qEnvironmentVariableIsSet("DESKTOP_FRAMES"))
+            std::printf("frame %s: %d %d %d %d on M%d\n", qPrintable(name), p.frame.x(), p.frame.y(),
+                        p.frame.width(), p.frame.height(), monitor + 1);
         const QString where = QStringLiteral("frame %1x%2 at %3,%4 in the work area %5x%6 at %7,%8")
                                   .arg(p.frame.width())
                                   .arg(p.frame.height())
@@ -332,7 +414,8 @@ protected:
                                   .arg(area_.width())
                                   .arg(area_.height())
                                   .arg(area_.x())
-                                  .arg(area_.y());
+                                  .arg(area_.y()) +
+                             QStringLiteral(" of the monitor M%1").arg(monitor + 1);
         EXPECT_TRUE(area_.contains(p.frame)) << where.toStdString();
         // Size hints a window manager can take: a negative base size makes
         // some of them open the window at the largest size X allows.
@@ -379,7 +462,7 @@ protected:
                                      .arg(qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")))
                                      .arg(QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
             testkit::settle(100);
-            x_.picture().save(file);
+            EXPECT_TRUE(x_.picture().save(file)) << "DESKTOP_SHOTS: cannot save " << file.toStdString();
         }
         // Its content scrolls only where the window, as large as the work
         // area allows, is still smaller than its smallest readable size.
@@ -503,6 +586,12 @@ protected:
     }
 
     X x_;
+    // The desktop's monitors and their work areas, in the X server's pixels.
+    QList<QRect> monitors_;
+    QList<QRect> areas_;
+    // The monitor the windows checked must lie on; -1: any one.
+    int monitor_ = -1;
+    // The work area of the window checked last.
     QRect area_;
 };
 
@@ -722,4 +811,215 @@ TEST_F(Desktop, ANarrowedWindowScrollsToItsRightEdge)
         testkit::settle();
         delete w.data();
     }
+}
+
+namespace {
+
+// A desktop of two or more monitors, each with a panel (xdesktop.sh -m): the
+// main windows open on the primary monitor the first time, and a main window
+// moved to another monitor opens every window there, each whole inside that
+// monitor's work area, title bar included.
+class Monitors : public Desktop {
+protected:
+    void SetUp() override
+    {
+        Desktop::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_GE(monitors_.size(), 2) << "runs on a desktop of two monitors (scripts/xdesktop.sh -m)";
+        ASSERT_TRUE(screenOf(0) && screenOf(1)) << "Qt does not show the desktop's monitors";
+        ASSERT_EQ(QGuiApplication::primaryScreen(), screenOf(0));
+    }
+
+    void TearDown() override { monitor_ = -1; }
+
+    // The splash that is shown, whole inside the monitor's work area.
+    void expectSplashOn(int monitor)
+    {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            if (!qobject_cast<shell::frmSplash*>(t) || !t->isVisible())
+                continue;
+            testkit::settle(100);
+            const XPlace p = x_.place(static_cast<xcb_window_t>(t->winId()));
+            EXPECT_TRUE(areas_[monitor].contains(p.frame))
+                << "the splash " << p.frame.width() << "x" << p.frame.height() << " at " << p.frame.x() << ","
+                << p.frame.y() << " outside M" << monitor + 1 << "'s work area";
+            return;
+        }
+        ADD_FAILURE() << "no splash shown";
+    }
+
+    // Drags the main window's frame to the monitor, as a person does, and
+    // waits until the program has seen it arrive there.
+    void dragTo(QWidget* main, int monitor)
+    {
+        const TimeLimit limit("the drag", kSecondsPerWindow);
+        x_.moveTo(static_cast<xcb_window_t>(main->winId()), areas_[monitor].topLeft() + QPoint(40, 0));
+        QElapsedTimer clock;
+        clock.start();
+        while (main->screen() != screenOf(monitor) && clock.elapsed() < 8000)
+            testkit::settle(20);
+        ASSERT_EQ(main->screen(), screenOf(monitor)) << "the window manager did not move the main window";
+        monitor_ = monitor;
+        const XPlace p = settledPlace(x_, main);
+        if (qEnvironmentVariableIsSet("DESKTOP_FRAMES"))
+            std::printf("frame the main window dragged: %d %d %d %d on M%d\n", p.frame.x(), p.frame.y(),
+                        p.frame.width(), p.frame.height(), monitor + 1);
+        ASSERT_TRUE(areas_[monitor].contains(p.frame)) << "dragged to " << p.frame.x() << "," << p.frame.y();
+        main->activateWindow();
+        clock.restart();
+        while (QApplication::activeWindow() != main && clock.elapsed() < 4000)
+            testkit::settle(20);
+    }
+};
+
+struct Opening {
+    const char* command;   // a button's or a menu command's name
+    QStringList opens;
+};
+
+struct ProgramOnMonitors {
+    platform::AppInfo info;
+    shell::ProgramShell (*table)();
+    std::function<QWidget*()> loadMain;
+    std::vector<Opening> openings;
+};
+
+const ProgramOnMonitors& tarvossOnMonitors()
+{
+    static const ProgramOnMonitors p{
+        {QStringLiteral("Tarvoss"), QStringLiteral("Tarvoss5"), 5, 0, 0},
+        programs::tarvossShell,
+        [] { return new tarvoss::frmMain; },
+        {
+            {"cmdSD", {QStringLiteral("frmSDEstimate")}},
+            {"cmdWithinES", {QStringLiteral("frmWithinES")}},
+            {"cmdSignificance", {QStringLiteral("frmSignificance")}},
+            {"CmdProbabilities", {QStringLiteral("frmTdata")}},
+            {"cmd2Corr", {QStringLiteral("QMessageBox")}},
+            {"mnuToolsSCalc", {QStringLiteral("frmSCalc")}},
+            {"mnuMeta", {QStringLiteral("frmMetData")}},
+            {"mnuOptions", {QStringLiteral("frmOptions")}},
+            {"mnuHelpAbout", {QStringLiteral("frmAbout")}},
+            {"mnuFilePrint", {QStringLiteral("QPrintDialog")}},
+            {"mnuFileOpen", {QStringLiteral("QFileDialog")}},
+        }};
+    return p;
+}
+
+// Presses the main window's button or triggers its menu command.
+std::function<void()> pressOf(QWidget* main, const char* command)
+{
+    const QString name = QString::fromLatin1(command);
+    if (auto* b = main->findChild<QPushButton*>(name))
+        return [b] { b->click(); };
+    if (QAction* a = testkit::findAction(main, name))
+        return [a] { a->trigger(); };
+    return {};
+}
+
+} // namespace
+
+// Each program's main window the first time, and its splash, on the primary
+// monitor (which need not be the leftmost); closed on another monitor, the
+// main window opens there again the next time.
+TEST_F(Monitors, MainWindowsOpenOnThePrimaryMonitorOrTheirSavedOne)
+{
+    const ProgramOnMonitors programList[] = {
+        tarvossOnMonitors(),
+        {{QStringLiteral("Quellin"), QStringLiteral("Quellin5"), 5, 0, 0},
+         programs::quellinShell,
+         [] { return new quellin::frmMain; },
+         {}},
+        {{QStringLiteral("Morvane"), QStringLiteral("Morvane5"), 5, 0, 0},
+         programs::morvaneShell,
+         [] { return new morvane::frmMain; },
+         {}},
+    };
+    for (const ProgramOnMonitors& program : programList) {
+        const std::string name = program.info.title.toStdString();
+        SCOPED_TRACE(name);
+        platform::setAppInfo(program.info);
+        const shell::ProgramShell table = program.table();
+        const shell::ProgramShellRegistration registration(table);
+        monitor_ = 0;
+        QPointer<QWidget> main = startProgram(table, program.loadMain, name.c_str());
+        ASSERT_TRUE(main);
+        expectSplashOn(0);
+        ASSERT_NO_FATAL_FAILURE(dragTo(main, 1));
+        {
+            // Closed there, as a person closes it: its place is kept.
+            testkit::MsgBoxScript closing({platform::MsgResult::No});
+            main->close();
+            testkit::settle(1100);   // the splash has gone
+        }
+        delete main.data();
+        monitor_ = 1;
+        main = startProgram(table, program.loadMain, (name + " again").c_str());
+        ASSERT_TRUE(main);
+        expectSplashOn(1);
+        testkit::MsgBoxScript closing({platform::MsgResult::No});
+        delete main.data();
+        testkit::settle(1100);
+    }
+}
+
+// Tarvoss5's main window moved to the second monitor: every window its
+// buttons and menus open (calculators, the SD window, the study database,
+// Options, About, the print dialog, a message box, the file dialog) opens there, and so
+// do the windows the study database window opens.
+TEST_F(Monitors, WindowsOpenOnTheMonitorOfTheWindowTheyComeFrom)
+{
+    const ProgramOnMonitors& program = tarvossOnMonitors();
+    platform::setAppInfo(program.info);
+    const shell::ProgramShell table = program.table();
+    const shell::ProgramShellRegistration registration(table);
+    // The splash first shows on the primary monitor.
+    QPointer<QWidget> main = startProgram(table, program.loadMain, "Tarvoss");
+    ASSERT_TRUE(main);
+    testkit::settle(1100);
+    const int other = monitors_.size() - 1;
+    ASSERT_NO_FATAL_FAILURE(dragTo(main, other));
+    for (const Opening& o : program.openings) {
+        SCOPED_TRACE(o.command);
+        const std::function<void()> press = pressOf(main, o.command);
+        ASSERT_TRUE(press) << "no button or menu command " << o.command;
+        main->activateWindow();
+        testkit::settle(50);
+        EXPECT_EQ(expectOpenedOnTheScreen(press), o.opens);
+    }
+    // The study database window, and the windows it opens.
+    testkit::MsgBoxScript msgs;
+    main->activateWindow();
+    testkit::settle(50);
+    QPointer<metadb::frmMetData> db = metadb::showMetData();
+    ASSERT_TRUE(db);
+    expectPlaced(db, QStringLiteral("frmMetData"));
+    db->activateWindow();
+    testkit::settle(200);
+    const TopWindow fromDatabase[] = {
+        {"frmFailSafe",
+         [db] {
+             auto* f = new metastats::frmFailSafe(db);
+             f->Form_Load();
+             return static_cast<QWidget*>(f);
+         }},
+        {"frmHeterogeneity",
+         [db] {
+             metastats::RosenthalResults r;
+             r.RosenthalN = 5;
+             r.RosenthalFormula = 9.4877;
+             r.RosenthalP2 = 0.05;
+             auto* h = new metastats::frmHeterogeneity(db, r);
+             h->Form_Load();
+             return static_cast<QWidget*>(h);
+         }},
+    };
+    for (const TopWindow& w : fromDatabase)
+        expectOnTheScreen(w);
+    if (db)
+        db->close();
+    testkit::settle();
+    testkit::MsgBoxScript closing({platform::MsgResult::No});
+    delete main.data();
 }

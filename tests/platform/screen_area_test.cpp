@@ -1,0 +1,135 @@
+// The work area of a monitor: the monitor less the strips its desktop's
+// panels keep free, from what the X server tells, in Qt's pixels.
+#include "platform/Screen.h"
+
+#include <gtest/gtest.h>
+
+using platform::ReservedStrip;
+
+namespace {
+
+// A dock window's _NET_WM_STRUT_PARTIAL: a strip of the given height along
+// the top (or bottom) of the screen over the columns first..last.
+std::vector<long> topStrut(long height, long first, long last)
+{
+    return {0, 0, height, 0, 0, 0, 0, 0, first, last, 0, 0};
+}
+std::vector<long> bottomStrut(long height, long first, long last)
+{
+    return {0, 0, 0, height, 0, 0, 0, 0, 0, 0, first, last};
+}
+
+std::vector<ReservedStrip> stripsOf(const std::vector<std::vector<long>>& struts, const QSize& root)
+{
+    std::vector<ReservedStrip> out;
+    for (const auto& s : struts)
+        for (const ReservedStrip& r : platform::reservedStrips(s, root))
+            out.push_back(r);
+    return out;
+}
+
+std::string text(const QRect& r)
+{
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+} // namespace
+
+TEST(ScreenArea, StrutsBecomeTheStripsTheyReserve)
+{
+    const QSize root(2732, 768);
+    // Partial: only over the columns it names.
+    auto strips = platform::reservedStrips(topStrut(32, 1366, 2731), root);
+    ASSERT_EQ(strips.size(), 1u);
+    EXPECT_EQ(strips[0].edge, ReservedStrip::Top);
+    EXPECT_EQ(strips[0].rect, QRect(1366, 0, 1366, 32));
+    strips = platform::reservedStrips(bottomStrut(40, 0, 1365), root);
+    ASSERT_EQ(strips.size(), 1u);
+    EXPECT_EQ(strips[0].rect, QRect(0, 728, 1366, 40));
+    // _NET_WM_STRUT: each strip along the whole edge.
+    strips = platform::reservedStrips({10, 20, 0, 0}, root);
+    ASSERT_EQ(strips.size(), 2u);
+    EXPECT_EQ(strips[0].rect, QRect(0, 0, 10, 768));
+    EXPECT_EQ(strips[1].rect, QRect(2712, 0, 20, 768));
+    // A partial strut without a sensible span, or reaching past the screen.
+    strips = platform::reservedStrips(topStrut(32, 0, 0), root);
+    ASSERT_EQ(strips.size(), 1u);
+    EXPECT_EQ(strips[0].rect, QRect(0, 0, 1, 32));
+    strips = platform::reservedStrips(topStrut(32, 2000, 1000), root);
+    EXPECT_EQ(strips[0].rect, QRect(0, 0, 2732, 32));
+    strips = platform::reservedStrips(topStrut(5000, 0, 9999), root);
+    EXPECT_EQ(strips[0].rect, QRect(0, 0, 2732, 768));
+    EXPECT_TRUE(platform::reservedStrips({0, 0, 0, 0}, root).empty());
+    EXPECT_TRUE(platform::reservedStrips({}, root).empty());
+}
+
+TEST(ScreenArea, EachMonitorLessThePanelsOnIt)
+{
+    const QSize pair(2732, 768);
+    const auto twoTopPanels = stripsOf({topStrut(32, 0, 1365), topStrut(32, 1366, 2731)}, pair);
+    const auto leftBottomPanel = stripsOf({bottomStrut(40, 0, 1365)}, pair);
+    const QSize mixed(3286, 1080);   // 1920 x 1080 beside 1366 x 768
+    const auto mixedPanels = stripsOf({topStrut(32, 0, 1919), topStrut(32, 1920, 3285)}, mixed);
+    const QSize stacked(1366, 1536);   // a monitor above another
+    const auto outerPanels = stripsOf({topStrut(32, 0, 1365), bottomStrut(32, 0, 1365)}, stacked);
+    // A panel along the top of the lower monitor reaches, from the screen's
+    // top edge, over the whole upper monitor: it is the lower one's.
+    const auto innerPanel = stripsOf({topStrut(800, 0, 1365)}, stacked);
+    const QRect netArea(0, 32, 2732, 736);
+    // Scaled, the area is rounded as Qt rounds a monitor's, and kept within
+    // the monitor.
+
+    struct Case {
+        const char* what;
+        QRect monitor;   // as Qt gives it: the corner in X pixels, the size in Qt's
+        double ratio;
+        std::vector<ReservedStrip> strips;
+        std::optional<QRect> desktopArea;
+        QRect fallback;
+        QRect expected;
+    } cases[] = {
+        {"left of two, panels on top", {0, 0, 1366, 768}, 1, twoTopPanels, netArea, {0, 0, 1366, 768},
+         {0, 32, 1366, 736}},
+        {"right of two, panels on top", {1366, 0, 1366, 768}, 1, twoTopPanels, netArea, {1366, 0, 1366, 768},
+         {1366, 32, 1366, 736}},
+        {"right of two at 1.5", {1366, 0, 911, 512}, 1.5, twoTopPanels, netArea, {1366, 0, 911, 512},
+         {1366, 21, 911, 491}},
+        {"left of two at 1.5", {0, 0, 911, 512}, 1.5, twoTopPanels, netArea, {0, 0, 911, 512}, {0, 21, 911, 491}},
+        {"no struts: the window manager's area", {1366, 0, 1366, 768}, 1, {}, netArea, {1366, 0, 1366, 768},
+         {1366, 32, 1366, 736}},
+        {"no struts at 1.25", {1366, 0, 1093, 614}, 1.25, {}, netArea, {1366, 0, 1093, 614},
+         {1366, 26, 1093, 588}},
+        {"neither: Qt's area", {1366, 0, 1366, 768}, 1, {}, std::nullopt, {1366, 0, 1366, 700},
+         {1366, 0, 1366, 700}},
+        {"a panel on the other monitor only", {1366, 0, 1366, 768}, 1, leftBottomPanel, QRect(0, 0, 2732, 728),
+         {1366, 0, 1366, 768}, {1366, 0, 1366, 768}},
+        {"the monitor with that panel", {0, 0, 1366, 768}, 1, leftBottomPanel, QRect(0, 0, 2732, 728),
+         {0, 0, 1366, 768}, {0, 0, 1366, 728}},
+        {"the larger of two sizes", {0, 0, 1920, 1080}, 1, mixedPanels, std::nullopt, {0, 0, 1920, 1080},
+         {0, 32, 1920, 1048}},
+        {"the smaller of two sizes at 1.25", {1920, 0, 1093, 614}, 1.25, mixedPanels, std::nullopt,
+         {1920, 0, 1093, 614}, {1920, 26, 1093, 588}},
+        {"the upper of two", {0, 0, 1366, 768}, 1, outerPanels, std::nullopt, {0, 0, 1366, 768},
+         {0, 32, 1366, 736}},
+        {"the lower of two", {0, 768, 1366, 768}, 1, outerPanels, std::nullopt, {0, 768, 1366, 768},
+         {0, 768, 1366, 736}},
+        {"the lower of two at 1.5", {0, 768, 911, 512}, 1.5, outerPanels, std::nullopt, {0, 768, 911, 512},
+         {0, 768, 911, 491}},
+        {"a strip that would leave nothing", {0, 0, 1366, 768}, 1, innerPanel, std::nullopt, {0, 0, 1366, 768},
+         {0, 0, 1366, 768}},
+        {"the monitor that strip is on", {0, 768, 1366, 768}, 1, innerPanel, std::nullopt, {0, 768, 1366, 768},
+         {0, 800, 1366, 736}},
+        // One monitor: as Qt gives it, never larger.
+        {"one monitor, a panel at the bottom, 1.5", {0, 0, 911, 512}, 1.5,
+         stripsOf({bottomStrut(40, 0, 1365)}, {1366, 768}), QRect(0, 0, 1366, 728), {0, 0, 911, 485},
+         {0, 0, 911, 485}},
+        {"never larger than Qt's area", {0, 0, 1366, 768}, 1, {}, QRect(0, 0, 1366, 768), {0, 40, 1366, 728},
+         {0, 40, 1366, 728}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect area = platform::monitorWorkArea(c.monitor, c.ratio, c.strips, c.desktopArea, c.fallback);
+        EXPECT_EQ(area, c.expected) << text(area) << " for " << text(c.expected);
+    }
+}
