@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
+#include "shell/ErrorLead.h"
 #include "shell/TextBox.h"
 #include "shell/Twips.h"
 
@@ -21,8 +22,12 @@ namespace metadb {
 
 namespace {
 
-const char* const kMsgPrintFailed =
-    "The study grid could not be printed. Something went very wrong and resulted in the following error:";
+// The failure's own sentence, then the programs' one error lead.
+const QByteArray& printFailedMessage()
+{
+    static const QByteArray text = QByteArrayLiteral("The study grid could not be printed. ") + shell::ErrorLead;
+    return text;
+}
 const char* const kMsgNoDatabase = "You need to open a database before performing this function.";
 // The text of a margin box that last passed the check.
 const char* const kAcceptedMargin = "acceptedMargin";
@@ -190,7 +195,7 @@ void PrintPanel::cmdPrint_Click()
         platform::msgBox(QString::fromUtf8(kMsgNoDatabase), platform::MsgButtons::OK, platform::MsgIcon::None, {},
                          picPrint_->window());
     else if (failed)
-        frame::showFailure(picPrint_->window(), kMsgPrintFailed, failure);
+        frame::showFailure(picPrint_->window(), printFailedMessage().constData(), failure);
 }
 
 void PrintPanel::cmdFinished_Click()

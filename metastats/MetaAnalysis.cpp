@@ -41,6 +41,14 @@ private:
     platform::Recordset& studies_;
 };
 
+// The type of `Measure Used` as the studies read it, for the summary query to
+// read it the same way.
+platform::FieldType measureType(const platform::Recordset& studies)
+{
+    const int field = studies.fieldIndex(QStringLiteral("Measure Used"));
+    return field < 0 ? platform::FieldType::Other : studies.fieldInfo(field).type;
+}
+
 void runSteps(MetaRun& run, RunStudies& studies)
 {
     UnweightedCohen(run, studies);
@@ -126,7 +134,7 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory)
         RunTransaction writes(*input.studies);
         // The studies and their aggregates as the file holds them now.
         input.studies->requery();
-        bindSummary(run, readSummary(*input.connection, run.measure));
+        bindSummary(run, readSummary(*input.connection, run.measure, measureType(*input.studies)));
         RunStudies studies(*input.studies, run.measure, memory);
         try {
             runSteps(run, studies);

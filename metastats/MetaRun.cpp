@@ -115,6 +115,11 @@ double samplingVarianceOfD(double n1, double n2, double d)
     return ar::add(ar::div(sum, ar::mul(n1, n2)), ar::div(square(d), ar::mul(2, sum)));
 }
 
+// Whether values spread around their mean: they deviate from it, and there
+// are at least two of them to give the standard deviation its degree of
+// freedom.
+bool hasSpread(double sumSquares, double count) { return sumSquares != 0 && count > 1; }
+
 // Working values of one unweighted effect size.
 struct UnweightedValues {
     double& sumSquares;
@@ -149,8 +154,10 @@ void unweightedPass(MetaRun& run, const RunStudies& studies, const EffectKind& k
     }
     if (!w.list.isEmpty())
         w.line = w.list.lastLine();
-    // The spread of the values around their mean; none without a deviation.
-    if (w.sumSquares != 0)
+    // The spread of the values around their mean; none without a deviation,
+    // and none from a single study (whose d, with more decimals than its
+    // five-decimal mean, deviates from it without a degree of freedom).
+    if (hasSpread(w.sumSquares, w.count))
         w.sd = ar::sqrt(ar::mul(w.sumSquares, ar::div(1, ar::sub(w.count, 1))));
 }
 
@@ -217,7 +224,9 @@ void weighted(MetaRun& run, RunStudies& studies, const EffectKind& kind, Weighte
         w.list = StudyList(studies.table(), kind.weightedLineText, kind.value, true, studies.listMemory());
         w.list.reserve(studies.size());
     }
-    for (int row = 0; row < studies.size(); ++row) {
+    // Studies of no participant at all weigh nothing: with no participant in
+    // the whole set no study has a weight, and the set no mean.
+    for (int row = 0; row < studies.size() && w.sumN != 0; ++row) {
         const RunStudy& s = studies[row];
         if (inWeightedSet(s, kind)) {
             const double weight = roundHalfEven(ar::mul(ar::div(s.n, w.sumN), 100), 5);
@@ -244,7 +253,9 @@ void weighted(MetaRun& run, RunStudies& studies, const EffectKind& kind, Weighte
         }
     }
 
-    if (w.sumN != 0) {
+    // The divisor is the number of participants less one: the spread needs
+    // more than one participant.
+    if (w.sumN > 1) {
         w.variance = ar::div(w.sumWeightedSquares, ar::sub(w.sumN, 1));
         w.sd = ar::sqrt(w.variance);
         run.setBox(sdBox, roundText(w.sd, 5));
@@ -332,7 +343,7 @@ void UnweightedCohen(MetaRun& run, RunStudies& studies)
                        v.InverseVarianceCount = ar::add(v.InverseVarianceCount, 1);
                    });
     const QString meanText = run.box(cohen().meanBox);
-    run.setBox(QStringLiteral("txtSDCohen"), v.SumSquaresD != 0 ? roundText(v.UnweightedSDD, 5) : kNA);
+    run.setBox(QStringLiteral("txtSDCohen"), hasSpread(v.SumSquaresD, v.CountD) ? roundText(v.UnweightedSDD, 5) : kNA);
     if (!isNA(run.box(QStringLiteral("txtSDCohen")))) {
         const double m = platform::cdbl(meanText);
         run.setBox(QStringLiteral("txtDNeg95Summary"), roundText(ar::sub(m, ar::mul(v.UnweightedSDD, 1.96)), 5));
@@ -354,7 +365,7 @@ void UnweightedHedges(MetaRun& run, RunStudies& studies)
     unweightedPass(run, studies, hedges(), {v.SumSquaresG, v.UnweightedSDG, v.CountG, v.StudyLineG, v.StudyListG},
                    nullptr);
     const QString meanText = run.box(hedges().meanBox);
-    run.setBox(QStringLiteral("txtSDHedges"), v.SumSquaresG != 0 ? roundText(v.UnweightedSDG, 5) : kNA);
+    run.setBox(QStringLiteral("txtSDHedges"), hasSpread(v.SumSquaresG, v.CountG) ? roundText(v.UnweightedSDG, 5) : kNA);
     run.setBox(QStringLiteral("txtMeanGSummary"), meanText.isEmpty() ? kNA : roundText(platform::cdbl(meanText), 5));
     run.setBox(QStringLiteral("txtMeanGStatSummary"), numText(v.CountG));
     run.setBox(QStringLiteral("txtTotalNStatSummary"), run.box(QStringLiteral("txtNStat")));
@@ -403,10 +414,22 @@ ChiSquareP chiSquareP(double x, double df)
     return p;
 }
 
+bool hasInverseVarianceResults(const RunValues& v)
+{
+    return v.InverseVarianceCount > 0 && v.SumOfInverseVarianceWeights != 0;
+}
+
 void CohenQ(MetaRun& run)
 {
     RunValues& v = run.v;
     const double sumW = v.SumOfInverseVarianceWeights;
+    if (!hasInverseVarianceResults(v)) {
+        // No study with both group sizes: nothing to weigh, and the run goes
+        // on without these statistics.
+        v.InverseVarianceQ = v.InverseVarianceDF = v.InverseVarianceP2 = v.InverseVarianceP1 = 0;
+        v.InverseVarianceISquared = v.VarianceWeightedMeanD = 0;
+        return;
+    }
     const double q = roundHalfEven(
         ar::sub(v.SumInverseVarianceWeightsBySquaredD, ar::div(square(v.SumInverseVarianceWeightsByD), sumW)), 5);
     v.InverseVarianceQ = q;

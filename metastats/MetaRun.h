@@ -92,7 +92,11 @@ void ZHedges(MetaRun& run, RunStudies& studies);
 void WeightedCohen(MetaRun& run, RunStudies& studies);
 void WeightedHedges(MetaRun& run, RunStudies& studies);
 void HedgesQ(MetaRun& run);
+// With no study in the inverse-variance set (none included has Cohen's D and
+// both group sizes above 0) there is nothing to weigh: CohenQ leaves its six
+// values 0 and hasInverseVarianceResults says they are not results.
 void CohenQ(MetaRun& run);
+bool hasInverseVarianceResults(const RunValues& v);
 void FailSafe(MetaRun& run);
 // Reports its own failures ("Code Gen Error") and always returns.
 void RosenthalQ(MetaRun& run, const RunStudies& studies);

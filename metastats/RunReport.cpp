@@ -50,12 +50,20 @@ void appendReportText(QString& out, const MetaRun& run, const ReportContext& con
     const auto studiesLine = [&](const char* text, const char* box) {
         line(QLatin1String(text) + b(box) + QStringLiteral(" Studies"));
     };
-    const QString qLine = numText(v.InverseVarianceQ) + QStringLiteral(", DF: ") + numText(v.InverseVarianceDF);
+    // The inverse-variance statistics, "N/A" when no study could be weighed;
+    // the line after them says how many studies they rest on.
+    const bool weighed = hasInverseVarianceResults(v);
+    const auto ivText = [weighed](double value) { return weighed ? numText(value) : QStringLiteral("N/A"); };
+    const QString qLine = ivText(v.InverseVarianceQ) + QStringLiteral(", DF: ") + ivText(v.InverseVarianceDF);
     const QString pLine = QStringLiteral("Q Statistic Significance Level (Using Chi Squared Test): Two Tailed p = ") +
-                          numText(v.InverseVarianceP2) + QStringLiteral(", One Tailed p = ") +
-                          numText(v.InverseVarianceP1);
-    const QString iSquared = numText(v.InverseVarianceISquared) +
-                             QStringLiteral("% of Total Study Variation Due to Heterogeneity.");
+                          ivText(v.InverseVarianceP2) + QStringLiteral(", One Tailed p = ") +
+                          ivText(v.InverseVarianceP1);
+    const QString iSquared = weighed ? numText(v.InverseVarianceISquared) +
+                                           QStringLiteral("% of Total Study Variation Due to Heterogeneity.")
+                                     : QStringLiteral("N/A");
+    const QString weighedLine = QStringLiteral("Inverse Variance Weighting Based On: ") +
+                                numText(v.InverseVarianceCount) +
+                                QStringLiteral(" Studies (Those With Cohen's d, N 1 And N 2)");
 
     line(QStringLiteral("Beginning Summary:..."));
     line({});
@@ -78,11 +86,12 @@ void appendReportText(QString& out, const MetaRun& run, const ReportContext& con
     label("Total N (All Studies Together; Assumes Independent Samples): ", b("txtTotalNSummary"));
     line({});
     line(QStringLiteral("HETEROGENEITY"));
-    label("Mean Cohen's d Weighted By Variance: ", numText(v.VarianceWeightedMeanD));
+    label("Mean Cohen's d Weighted By Variance: ", ivText(v.VarianceWeightedMeanD));
     label("Q Statistic Based On Cohen's d Using Inverse Variance as Weighting: ", qLine);
     line(pLine);
     label("I Squared (Higgins & Thompson, 2002) For Cohen's d Calculations Using Inverse Variance as Weighting: ",
           iSquared);
+    line(weighedLine);
     line({});
     line(QStringLiteral("EXPERIMENTAL GROUP MEAN & SD"));
     label("Exp Group / Group 1 Mean: ", b("txtT1Mean"));
@@ -141,6 +150,7 @@ void appendReportText(QString& out, const MetaRun& run, const ReportContext& con
     label("I Squared (Higgins & Thompson, 2002) For Cohen's d Calculations But Using Inverse Variance as "
           "Weighting: ",
           iSquared);
+    line(weighedLine);
     line({});
     line(QStringLiteral("WEIGHTED (BY TOTAL STUDY N) COHEN'S D STATISTICS"));
     label("Weighted Mean Cohen's d: ", b("txtWeightedD"));

@@ -95,8 +95,10 @@ RunStudies::RunStudies(platform::Recordset& studies, const QString& measure, Run
         // Include with.
         s.included = studies.truthAt(row, include);
         if (s.included && measureUsed >= 0) {
-            const QVariant m = studies.valueAt(row, measureUsed);
-            s.included = !m.isNull() && sameMeasure(m.toString(), measure);
+            // By the summary query's own rule (storedText), whatever the
+            // file stores and declares.
+            const std::optional<QString> m = studies.textAt(row, measureUsed);
+            s.included = m && sameMeasure(*m, measure);
         }
         s.d = number(row, d, s.hasD);
         s.g = number(row, g, s.hasG);

@@ -13,6 +13,12 @@ namespace {
 // The query could not be run on the study database.
 constexpr int kErrQuery = 3078;
 
+// `Measure Used` as text by the one rule the steps read it with.
+QString measureTextSql(platform::FieldType type)
+{
+    return platform::storedTextSql(QStringLiteral("`Measure Used`"), type);
+}
+
 } // namespace
 
 QStringList matchingMeasures(const QString& measure, const QStringList& stored)
@@ -87,7 +93,7 @@ const std::vector<SummaryColumn>& summaryColumns()
     return columns;
 }
 
-QString summarySql(const QString& measure, const QStringList& storedMatches)
+QString summarySql(const QString& measure, const QStringList& storedMatches, platform::FieldType measureType)
 {
     QStringList items;
     // Each value by the one rule of a stored number (a text only when it is
@@ -107,24 +113,27 @@ QString summarySql(const QString& measure, const QStringList& storedMatches)
                   platform::storedTruthSql(QStringLiteral("`Include`"));
     if (!measure.isEmpty()) {
         // The stored spellings that match the measure, each compared exactly
-        // (the column's own collation would fold letters A to Z only).
+        // (the column's own collation would fold letters A to Z only) with
+        // the measure as the steps read it: a number or a blob stored by
+        // another tool as its text, whatever the column's affinity.
         QStringList literals;
         for (QString m : storedMatches) {
             m.replace(QLatin1Char('\''), QStringLiteral("''"));
             literals << QLatin1Char('\'') + m + QLatin1Char('\'');
         }
-        sql += QStringLiteral(" AND (`Measure Used` COLLATE BINARY) IN (") + literals.join(QStringLiteral(", ")) +
-               QLatin1Char(')');
+        sql += QStringLiteral(" AND ") + measureTextSql(measureType) + QStringLiteral(" IN (") +
+               literals.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     return sql;
 }
 
-QString storedMeasuresSql()
+QString storedMeasuresSql(platform::FieldType measureType)
 {
-    return QStringLiteral("SELECT DISTINCT `Measure Used` COLLATE BINARY FROM data WHERE `Measure Used` IS NOT NULL");
+    const QString text = measureTextSql(measureType);
+    return QStringLiteral("SELECT DISTINCT %1 FROM data WHERE %1 IS NOT NULL").arg(text);
 }
 
-QSqlRecord readSummary(platform::Connection& connection, const QString& measure)
+QSqlRecord readSummary(platform::Connection& connection, const QString& measure, platform::FieldType measureType)
 {
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
@@ -134,14 +143,14 @@ QSqlRecord readSummary(platform::Connection& connection, const QString& measure)
     };
     QStringList matches;
     if (!measure.isEmpty()) {
-        if (!query.exec(storedMeasuresSql()))
+        if (!query.exec(storedMeasuresSql(measureType)))
             throw failed();
         QStringList stored;
         while (query.next())
             stored << query.value(0).toString();
         matches = matchingMeasures(measure, stored);
     }
-    if (!query.exec(summarySql(measure, matches)) || !query.next())
+    if (!query.exec(summarySql(measure, matches, measureType)) || !query.next())
         throw failed();
     return query.record();
 }

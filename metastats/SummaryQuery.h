@@ -30,19 +30,25 @@ const std::vector<SummaryColumn>& summaryColumns();
 // The stored spellings (distinct values of `Measure Used`) that match the
 // measure, in the order given.
 QStringList matchingMeasures(const QString& measure, const QStringList& stored);
-// The query that lists the distinct stored spellings of `Measure Used`.
-QString storedMeasuresSql();
+// The query that lists the distinct stored spellings of `Measure Used`, each
+// as the steps read it (platform::storedTextSql with the field's type as the
+// study recordset has it, `measureType`).
+QString storedMeasuresSql(platform::FieldType measureType = platform::FieldType::Text);
 
 // The aggregate query over the included studies (any non-zero `Include`),
 // each column aggregated as a run reads it (platform::storedNumberSql),
-// restricted when `measure` is not empty to the studies whose `Measure Used`
-// is one of `storedMatches` (matchingMeasures of the measure), each written
-// as one literal with its single quotes doubled; with no match none qualifies.
-QString summarySql(const QString& measure, const QStringList& storedMatches);
+// restricted when `measure` is not empty to the studies whose `Measure Used`,
+// read as the steps read it (storedTextSql with `measureType`), is one of
+// `storedMatches` (matchingMeasures of the measure), each written as one
+// literal with its single quotes doubled; with no match none qualifies.
+QString summarySql(const QString& measure, const QStringList& storedMatches,
+                   platform::FieldType measureType = platform::FieldType::Text);
 
 // The one row of the aggregate query over the included studies of the
-// measure (every included study when it is empty), on `connection`. Raises
-// error 3078 when the query cannot be run.
-QSqlRecord readSummary(platform::Connection& connection, const QString& measure);
+// measure (every included study when it is empty), on `connection`, with
+// `Measure Used` read as a field of `measureType`. Raises error 3078 when the
+// query cannot be run.
+QSqlRecord readSummary(platform::Connection& connection, const QString& measure,
+                       platform::FieldType measureType = platform::FieldType::Text);
 
 } // namespace metastats

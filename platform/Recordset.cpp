@@ -446,6 +446,12 @@ QVariant Recordset::valueAt(int row, int field) const
 
 bool Recordset::truthAt(int row, int field) const { return storedTruth(heldAt(row, field)); }
 
+std::optional<QString> Recordset::textAt(int row, int field) const
+{
+    const QVariant& held = heldAt(row, field);   // checks the row and the field first
+    return storedText(fields_[size_t(field)].type, held);
+}
+
 std::optional<double> Recordset::numberAt(int row, int field, NumberKind kind) const
 {
     return storedNumber(heldAt(row, field), kind);

@@ -61,6 +61,19 @@ QString storedNumberSql(const QString& column, NumberKind kind = NumberKind::Any
 // Field types as the table declares them.
 enum class FieldType { Text, Double, Long, Boolean, Other };
 
+// What a stored value of a field of this type reads as text, wherever text
+// is compared (a measure typed against the stored ones): the value as the
+// field's type gives it (Recordset::valueAt) in its text form; none for Null
+// and for what the type counts as missing (a text that is no number in a
+// number field). So text is itself, a whole number its digits, a real its
+// shortest exact form ("5", "5.5"), a blob its bytes read as UTF-8.
+std::optional<QString> storedText(FieldType type, const QVariant& stored);
+// The same rule as an SQL expression over `column` (a quoted column name) of
+// a field of `type`, for a connection this file opened: Null for none,
+// otherwise the text, compared as it is (BINARY). It calls storedText itself,
+// so that a query and the values read can never select differently.
+QString storedTextSql(const QString& column, FieldType type);
+
 struct FieldInfo {
     QString name;
     FieldType type = FieldType::Other;
@@ -142,6 +155,8 @@ public:
     // Any record's value as a number by storedNumber, whatever type the
     // table declares the field with; no value when it counts as missing.
     std::optional<double> numberAt(int row, int field, NumberKind kind = NumberKind::Any) const;
+    // Any record's value as text by storedText with the field's type.
+    std::optional<QString> textAt(int row, int field) const;
 
     // Fields that hold yes/no values whatever type the table declares them
     // with (a file made by another tool may declare them TEXT, or give no

@@ -385,6 +385,19 @@ std::optional<double> storedNumber(const QVariant& v, NumberKind kind)
     return d;
 }
 
+std::optional<QString> storedText(FieldType type, const QVariant& stored)
+{
+    const QVariant v = fromStore(type, stored);
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toString();
+}
+
+QString storedTextSql(const QString& column, FieldType type)
+{
+    return QStringLiteral("stored_text(%1, %2)").arg(column).arg(int(type));
+}
+
 QString storedNumberSql(const QString& column, NumberKind kind)
 {
     return (kind == NumberKind::SampleSize ? QStringLiteral("stored_sample_size(%1)")
@@ -457,6 +470,41 @@ void storedNumberFunction(sqlite3_context* context, int, sqlite3_value** argumen
         sqlite3_result_null(context);
 }
 
+// stored_text(value, type): storedText of the value as a read gives it, for
+// a field of that FieldType; Null for none.
+void storedTextFunction(sqlite3_context* context, int, sqlite3_value** arguments)
+{
+    sqlite3_value* v = arguments[0];
+    const int type = sqlite3_value_int(arguments[1]);
+    if (type < int(FieldType::Text) || type > int(FieldType::Other)) {
+        sqlite3_result_error(context, "stored_text: no such field type", -1);
+        return;
+    }
+    const FieldType fieldType = FieldType(type);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        sqlite3_result_null(context);
+        return;
+    case SQLITE_TEXT:
+        // A text field's text, and any column's text without a type, is
+        // itself: handed back as the engine holds it.
+        if (fieldType == FieldType::Text || fieldType == FieldType::Other) {
+            sqlite3_result_value(context, v);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    const std::optional<QString> text = storedText(fieldType, readValue(v));
+    if (!text) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const QByteArray utf8 = text->toUtf8();
+    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 namespace store {
@@ -470,16 +518,19 @@ bool addStoredTruthFunction(const QSqlDatabase& db)
                                                 nullptr) == SQLITE_OK;
 }
 
-// Makes storedNumberSql's functions known to an open connection.
+// Makes storedNumberSql's and storedTextSql's functions known to an open
+// connection.
 bool addStoredNumberFunctions(const QSqlDatabase& db)
 {
     sqlite3* handle = sqliteHandle(db);
-    const auto add = [handle](const char* name, void (*function)(sqlite3_context*, int, sqlite3_value**)) {
-        return sqlite3_create_function_v2(handle, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, function,
-                                          nullptr, nullptr, nullptr) == SQLITE_OK;
+    const auto add = [handle](const char* name, int arguments,
+                              void (*function)(sqlite3_context*, int, sqlite3_value**)) {
+        return sqlite3_create_function_v2(handle, name, arguments, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                          function, nullptr, nullptr, nullptr) == SQLITE_OK;
     };
-    return handle && add("stored_number", storedNumberFunction<NumberKind::Any>) &&
-           add("stored_sample_size", storedNumberFunction<NumberKind::SampleSize>);
+    return handle && add("stored_number", 1, storedNumberFunction<NumberKind::Any>) &&
+           add("stored_sample_size", 1, storedNumberFunction<NumberKind::SampleSize>) &&
+           add("stored_text", 2, storedTextFunction);
 }
 
 } // namespace store

@@ -4,6 +4,7 @@
 #include "metadb/PrintDG.h"
 #include "metadb/PrintPanel.h"
 #include "platform/Dialogs.h"
+#include "shell/ErrorLead.h"
 #include "testkit/QtTestKit.h"
 
 #include <QCheckBox>
@@ -269,8 +270,8 @@ TEST_F(PrintPanelTest, FailurePartWayLeavesNoHalfPrintedJob)
     testkit::MsgBoxScript msgs;
     print();
     ASSERT_EQ(msgs.count(), 1);
-    EXPECT_EQ(msgs.texts()[0], "The study grid could not be printed. Something went very wrong and resulted in the "
-                               "following error:\nOverflow");
+    EXPECT_EQ(msgs.texts()[0], QStringLiteral("The study grid could not be printed. ") +
+                                   QString::fromLatin1(shell::ErrorLead) + QStringLiteral("\nOverflow"));
     EXPECT_FALSE(QFile::exists(pdfPath()));
     EXPECT_EQ(busyHidden, 1);
 }

@@ -55,8 +55,9 @@ TEST(MetaRunBoxes, AnotherUsersEditLandsWhileEachBoxOfARunIsOpen)
         {"a d of 1", "1", {"0.1", "0.2", "0.3", "0.4", "1"}, {"0.1", "0.2", "0.3", "0.4", "0.9"}, {codeGen}},
         {"every step's box", "1", {"1", "1", "1", "1", "1"}, {"NULL", "0.9", "0.9", "0.9", "0.9"},
          {cohen, hedges, inconsistency, codeGen}},
-        {"the error path", "0", {"0.1", "0.2", "0.3", "0.4", "0.5"}, {"0.1", "0.2", "0.3", "0.4", "0.5"},
-         {cohen, hedges, dataError, codeGen}},
+        // A d so large that its variance overflows ends the run.
+        {"the error path", "1", {"0.1", "0.2", "0.3", "0.4", "1e300"}, {"0.1", "0.2", "0.3", "0.4", "0.5"},
+         {dataError, codeGen}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -251,14 +251,18 @@ TEST(MetaFormulas, InverseVarianceHeterogeneity)
         EXPECT_EQ(p.p2, 1.0);
         EXPECT_EQ(p.p1, 0.5);
     }
-    // No study with a weight: 0 / 0.
+    // No study with a weight: no statistics, and nothing raised.
     MetaRun empty;
-    try {
-        metastats::CohenQ(empty);
-        ADD_FAILURE() << "no error";
-    } catch (const platform::RuntimeError& e) {
-        EXPECT_EQ(e.number(), platform::ErrOverflow);
-    }
+    empty.v.InverseVarianceQ = 7;   // a run before
+    EXPECT_NO_THROW(metastats::CohenQ(empty));
+    EXPECT_FALSE(metastats::hasInverseVarianceResults(empty.v));
+    EXPECT_EQ(empty.v.InverseVarianceQ, 0);
+    const QString report = metastats::reportText(empty, {QStringLiteral("x.met"), QStringLiteral("d"),
+                                                         QStringLiteral("t"), 7});
+    EXPECT_TRUE(report.contains(QStringLiteral("\r\nMean Cohen's d Weighted By Variance: N/A\r\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Inverse Variance as Weighting: N/A, DF: N/A\r\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Two Tailed p = N/A, One Tailed p = N/A\r\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Inverse Variance Weighting Based On: 0 Studies")));
 }
 
 TEST(MetaFormulas, ReportLinesEndWithCarriageReturnAndLineFeed)
@@ -274,5 +278,7 @@ TEST(MetaFormulas, ReportLinesEndWithCarriageReturnAndLineFeed)
                                                        QStringLiteral("t"), 7});
     EXPECT_TRUE(report.endsWith(QStringLiteral("\r\n")));
     EXPECT_EQ(report.count(QStringLiteral("\n")), report.count(QStringLiteral("\r\n")));
-    EXPECT_EQ(report.count(QStringLiteral("\r\n")), 124);   // 123 lines and one study
+    // 123 lines, the two that say how many studies the inverse-variance
+    // statistics rest on, and one study.
+    EXPECT_EQ(report.count(QStringLiteral("\r\n")), 126);
 }

@@ -2,8 +2,9 @@
 // mean, Q with its p values, I²) against the fixed-effect model of R's
 // metafor over the study sets of inverse_variance_studies.tsv
 // (inverse_variance_reference.tsv, made by make_inverse_variance.R), to every
-// digit the report shows; and the same statistics whatever unit the scores
-// were measured in.
+// digit the report shows; a set with no study to weigh shows "N/A" there and
+// the run goes on; what needs no group size uses every study that has what
+// it needs; and the same statistics whatever unit the scores were measured in.
 #include "RunHarness.h"
 
 #include <QSqlQuery>
@@ -43,14 +44,16 @@ std::vector<std::pair<QString, QHash<QString, QString>>> referenceSets()
     return sets;
 }
 
-// The seven lines of a report that show these statistics, in its order: the
-// heterogeneity section's four and the three repeated under unweighted d.
+// The nine lines of a report that show these statistics, in its order: the
+// heterogeneity section's four and the count of their studies, the three
+// repeated under unweighted d and the count again.
 QStringList heterogeneityLines(const QString& report)
 {
     QStringList out;
     for (const QString& line : report.split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("Mean Cohen's d Weighted By Variance: ")) ||
-            line.startsWith(QLatin1String("Q Statistic ")) || line.startsWith(QLatin1String("I Squared ")))
+            line.startsWith(QLatin1String("Q Statistic ")) || line.startsWith(QLatin1String("I Squared ")) ||
+            line.startsWith(QLatin1String("Inverse Variance Weighting Based On: ")))
             out << line;
     return out;
 }
@@ -61,29 +64,54 @@ QStringList expectedLines(const QHash<QString, QString>& v)
     const QString q = v.value(QStringLiteral("Q")) + QStringLiteral(", DF: ") + v.value(QStringLiteral("DF"));
     const QString p = QStringLiteral("Q Statistic Significance Level (Using Chi Squared Test): Two Tailed p = ") +
                       v.value(QStringLiteral("P2")) + QStringLiteral(", One Tailed p = ") + v.value(QStringLiteral("P1"));
-    const QString i2 =
-        v.value(QStringLiteral("ISquared")) + QStringLiteral("% of Total Study Variation Due to Heterogeneity.");
+    // A percentage that cannot be computed shows without its sentence.
+    const QString i2 = v.value(QStringLiteral("ISquared")) == QLatin1String("N/A")
+                           ? QStringLiteral("N/A")
+                           : v.value(QStringLiteral("ISquared")) +
+                                 QStringLiteral("% of Total Study Variation Due to Heterogeneity.");
+    const QString k = QStringLiteral("Inverse Variance Weighting Based On: ") + v.value(QStringLiteral("k")) +
+                      QStringLiteral(" Studies (Those With Cohen's d, N 1 And N 2)");
     return {QStringLiteral("Mean Cohen's d Weighted By Variance: ") + v.value(QStringLiteral("Mean")),
             QStringLiteral("Q Statistic Based On Cohen's d Using Inverse Variance as Weighting: ") + q,
             p,
             QStringLiteral("I Squared (Higgins & Thompson, 2002) For Cohen's d Calculations Using Inverse Variance as "
                            "Weighting: ") + i2,
+            k,
             QStringLiteral("Q Statistic Based On Cohen's d But Using Inverse Variance as Weighting: ") + q,
             p,
             QStringLiteral("I Squared (Higgins & Thompson, 2002) For Cohen's d Calculations But Using Inverse "
-                           "Variance as Weighting: ") + i2};
+                           "Variance as Weighting: ") + i2,
+            k};
+}
+
+// The report's lines of what needs no group size, as the reference gives them.
+QStringList noSizeLines(const QHash<QString, QString>& v)
+{
+    return {QStringLiteral("Mean Cohen's d Based On ") + v.value(QStringLiteral("DStudies")) + QStringLiteral(" Studies:"),
+            QStringLiteral("Weighted Mean Cohen's d: ") + v.value(QStringLiteral("WeightedD")),
+            QStringLiteral("Weighted Mean Cohen's d Based On ") + v.value(QStringLiteral("WeightedStudies")) +
+                QStringLiteral(" Studies:")};
+}
+
+bool hasLine(const QString& report, const QString& line)
+{
+    return report.split(QLatin1Char('\n')).contains(line);
 }
 
 const QString kInitialReport = QStringLiteral("Meta-analysis reports will appear here.\n");
 
 } // namespace
 
-// Every set: the report shows metafor's Q, p, I² and estimate as the report
-// rounds them; a set with no study to weigh ends on the run's error path.
+// Every set, among them each pattern of group sizes (none, one, some, all,
+// only one of the two): the report shows metafor's Q, p, I² and estimate as
+// the report rounds them and how many studies they rest on, "N/A" when no
+// study could be weighed; the unweighted and N-weighted statistics, the
+// fail-safe numbers, Orwin's and Rosenthal's use every study that has what
+// they need, whatever its group sizes.
 TEST(MetaRunInverseVariance, ReportShowsTheFixedEffectModelsValues)
 {
     const auto sets = referenceSets();
-    ASSERT_EQ(sets.size(), 7u);
+    ASSERT_EQ(sets.size(), 12u);
     for (const auto& [set, values] : sets) {
         SCOPED_TRACE(set.toStdString());
         RunHarness h;
@@ -91,19 +119,24 @@ TEST(MetaRunInverseVariance, ReportShowsTheFixedEffectModelsValues)
         h.open();
         testkit::MsgBoxScript boxes;
         h.run();
-        if (values.contains(QStringLiteral("error"))) {
-            ASSERT_GE(boxes.count(), 2);
-            const QList<platform::MsgRequest>& shown = boxes.shown();
-            EXPECT_EQ(shown[shown.size() - 2].text,
-                      QStringLiteral("Data error event hit err: ") + values.value(QStringLiteral("error")));
-            EXPECT_EQ(shown.back().title, QStringLiteral("Code Gen Error"));
-            EXPECT_EQ(shown.back().text, QStringLiteral("    Error No. 6 \r\n") + values.value(QStringLiteral("error")));
-            EXPECT_EQ(h.txtResults->toPlainText(), kInitialReport);
-            continue;
-        }
-        for (const auto& m : boxes.shown())
+        for (const auto& m : boxes.shown()) {
             EXPECT_NE(m.title, QStringLiteral("Code Gen Error")) << m.text.toStdString();
-        EXPECT_EQ(heterogeneityLines(h.txtResults->toPlainText()), expectedLines(values));
+            EXPECT_FALSE(m.text.startsWith(QStringLiteral("Data error event hit err"))) << m.text.toStdString();
+        }
+        const QString report = h.txtResults->toPlainText();
+        ASSERT_NE(report, kInitialReport);
+        EXPECT_EQ(heterogeneityLines(report), expectedLines(values));
+        for (const QString& line : noSizeLines(values))
+            EXPECT_TRUE(hasLine(report, line)) << line.toStdString();
+        const int withD = values.value(QStringLiteral("DStudies")).toInt();
+        EXPECT_EQ(h.text(QStringLiteral("txtNFSRosen")), QString::number(5 * withD + 10));
+        EXPECT_NE(h.text(QStringLiteral("txtDc2")), QString());
+        EXPECT_NE(h.text(QStringLiteral("txtDc2")), QStringLiteral("N/A"));
+        EXPECT_TRUE(hasLine(report, QStringLiteral("For Unweighted Cohen's D - Number Of Zero Effect Studies Needed To "
+                                                   "Reduce The Overall Effect Size to 0.8: ") +
+                                        h.text(QStringLiteral("txtDc8"))));
+        EXPECT_FALSE(h.rosenthal.stoppedEarly);
+        EXPECT_EQ(h.rosenthal.RosenthalN, values.value(QStringLiteral("WeightedStudies")).toInt());
     }
 }
 
@@ -112,7 +145,7 @@ TEST(MetaRunInverseVariance, ReportShowsTheFixedEffectModelsValues)
 TEST(MetaRunInverseVariance, TheScoresUnitChangesNothing)
 {
     for (const auto& [set, values] : referenceSets()) {
-        if (values.contains(QStringLiteral("error")))
+        if (values.value(QStringLiteral("k")) == QLatin1String("0"))
             continue;
         SCOPED_TRACE(set.toStdString());
         RunHarness h;
@@ -130,7 +163,9 @@ TEST(MetaRunInverseVariance, TheScoresUnitChangesNothing)
             scaled << QStringLiteral("\"%1\" = \"%1\" * 10").arg(QLatin1String(column));
         h.connection->execute(QStringLiteral("UPDATE data SET ") + scaled.join(QStringLiteral(", ")));
         h.run();
-        EXPECT_NE(h.text(QStringLiteral("txtSDUsedMean")), meanSD);   // the run read the new scores
+        if (!meanSD.isEmpty()) {   // a set with scores: the run read the new ones
+            EXPECT_NE(h.text(QStringLiteral("txtSDUsedMean")), meanSD);
+        }
         EXPECT_EQ(heterogeneityLines(h.txtResults->toPlainText()), before);
     }
 }

@@ -4,7 +4,10 @@
 # The output starts with this script as comment lines, then one tab-separated row per value:
 # the set, a key and the value. Keys: k (studies in the model), QE, QEp, I2 and estimate as
 # metafor gives them (17 significant digits), then the texts the report shows: Mean, Q, DF, P2,
-# P1 and ISquared. A set without any study to weigh has the single key "error".
+# P1 and ISquared. A set without any study to weigh has k 0 and "N/A" for each shown text: the
+# run goes on without them. Every set then has the statistics that need no group size, over
+# every included study with what each needs: DStudies (studies with a d), WeightedD (the mean d
+# weighted by Total N, to 5 places) and WeightedStudies (studies with a d and a Total N).
 #
 # Each study's d is taken as stored (no small-sample correction) with the large-sample
 # variance escalc("SMD", vtype = "LS") gives an effect, vi = (n1 + n2) / (n1 n2) + d^2 / (2 (n1 + n2)).
@@ -40,6 +43,18 @@ studies <- read.delim("inverse_variance_studies.tsv", comment.char = "#", na.str
 
 emit <- function(set, key, value) cat(set, "\t", key, "\t", value, "\n", sep = "")
 
+# What needs no group size: the studies with a d, and the mean d weighted by Total N over the
+# studies with both.
+noSizes <- function(set, t) {
+  d <- t[["Cohen's D"]]
+  n <- t[["Total N"]]
+  withD <- t$Include == 1 & !is.na(d)
+  weighted <- withD & !is.na(n) & n >= 0
+  emit(set, "DStudies", sum(withD))
+  emit(set, "WeightedD", plain(r5num(sum(n[weighted] * d[weighted]) / sum(n[weighted]))))
+  emit(set, "WeightedStudies", sum(weighted))
+}
+
 run <- function(set) {
   t <- studies[studies$set == set, ]
   d <- t[["Cohen's D"]]
@@ -47,7 +62,9 @@ run <- function(set) {
   n2 <- t[["N 2"]]
   inSet <- t$Include == 1 & !is.na(d) & !is.na(n1) & !is.na(n2) & n1 > 0 & n2 > 0
   if (!any(inSet)) {
-    emit(set, "error", "Overflow")
+    emit(set, "k", 0)
+    for (key in c("Mean", "Q", "DF", "P2", "P1", "ISquared")) emit(set, key, "N/A")
+    noSizes(set, t)
     return(invisible())
   }
   d <- d[inSet]; n1 <- n1[inSet]; n2 <- n2[inSet]
@@ -84,6 +101,7 @@ run <- function(set) {
   emit(set, "P2", plain(p2))
   emit(set, "P1", plain(p1))
   emit(set, "ISquared", plain(i2))
+  noSizes(set, t)
 }
 
 script <- readLines("make_inverse_variance.R")

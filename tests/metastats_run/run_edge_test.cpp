@@ -47,9 +47,10 @@ TEST(MetaRunEdges, NoOpenDatabaseIsRefusedAndChangesNothing)
 }
 
 // With no qualifying study the aggregates are empty, the steps show their
-// N/A results and messages, and the heterogeneity step's 0 / 0 ends the run
-// before a report; the result columns of the studies are cleared all the same.
-TEST(MetaRunEdges, NoQualifyingStudyEndsOnTheErrorPath)
+// N/A results and messages, the heterogeneity step has nothing to weigh, and
+// the run goes on to the fail-safe numbers and a report of nothing; the
+// result columns of the studies are cleared.
+TEST(MetaRunEdges, NoQualifyingStudyShowsNotAvailableAndAReport)
 {
     struct Row {
         const char* what;
@@ -78,27 +79,25 @@ TEST(MetaRunEdges, NoQualifyingStudyEndsOnTheErrorPath)
             EXPECT_EQ(h.text(QLatin1String(name)), QStringLiteral("N/A")) << name;
         for (const char* name : {"txtMeanDStatSummary", "txtCountDStudies", "txtTotalND", "txtStudiesG", "txtSumD"})
             EXPECT_EQ(h.text(QLatin1String(name)), QStringLiteral("0")) << name;
-        EXPECT_EQ(h.text(QStringLiteral("txtFSN")), QString());   // the fail-safe step was not reached
+        for (const char* name : {"txtFSN", "txtNFSRosen", "txtNFSRosenG", "txtDc2", "txtGc8"})
+            EXPECT_EQ(h.text(QLatin1String(name)), QStringLiteral("N/A")) << name;
         for (const char* s : {"A", "B"}) {
             EXPECT_EQ(h.stored(QStringLiteral("Z Score Of d"), QLatin1String(s)), QStringLiteral("NULL"));
             EXPECT_EQ(h.stored(QStringLiteral("% Of Weight (d)"), QLatin1String(s)), QStringLiteral("NULL"));
         }
 
-        ASSERT_EQ(boxes.count(), 4);
+        ASSERT_EQ(boxes.count(), 2);
         EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("Cohen's D Error"));
         EXPECT_EQ(boxes.shown()[1].title, QStringLiteral("Hedges' G Error"));
-        EXPECT_EQ(boxes.shown()[2].text, QStringLiteral("Data error event hit err: Overflow"));
-        EXPECT_EQ(boxes.shown()[2].buttons, MsgButtons::OK);
-        EXPECT_EQ(boxes.shown()[3].title, QStringLiteral("Code Gen Error"));
-        EXPECT_EQ(boxes.shown()[3].text, QStringLiteral("    Error No. 6 \r\nOverflow"));
-        EXPECT_EQ(boxes.shown()[3].buttons, MsgButtons::AbortRetryIgnore);
-        EXPECT_EQ(boxes.shown()[3].icon, MsgIcon::Critical);
 
-        EXPECT_EQ(h.txtResults->toPlainText(), kInitialReport);
+        const QString report = h.txtResults->toPlainText();
+        EXPECT_TRUE(report.contains(QStringLiteral("\nMean Cohen's d Weighted By Variance: N/A\n"))) << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("\nInverse Variance Weighting Based On: 0 Studies")));
+        EXPECT_TRUE(report.contains(QStringLiteral("\nMean Cohen's d Based On 0 Studies:\n")));
         EXPECT_FALSE(h.picMeta->isHidden());
         EXPECT_EQ(h.progressShown, 1);
         EXPECT_FALSE(h.progressVisible);
-        EXPECT_EQ(h.rosenthal.MeanRosenthalD, 0.25);
+        EXPECT_EQ(h.rosenthal.MeanRosenthalD, 0);   // this run's Rosenthal step, with nothing to weigh
     }
 }
 
@@ -114,16 +113,9 @@ TEST(MetaRunEdges, DataFailuresKeepWhatWasWrittenBefore)
         QString weighted;  // txtWeightedD afterwards
     };
     const Row rows[] = {
-        // A single study with a d of more than five decimals: its spread
-        // divides by a count of one less.
-        {"single d of six decimals", QStringLiteral("0.123456"), QStringLiteral("20"), QStringLiteral("1"),
-         QStringLiteral("    Error No. 11 \r\nDivision by zero"), QStringLiteral("9"), QStringLiteral("old")},
         // Groups so large that the variance of d overflows on its way.
         {"group sizes whose product overflows", QStringLiteral("0.5"), QStringLiteral("4e200"), QStringLiteral("1"),
          QStringLiteral("    Error No. 6 \r\nOverflow"), QStringLiteral("9"), QStringLiteral("old")},
-        // One participant in all: the weighted variance divides 0 by 0.
-        {"total N of 1", QStringLiteral("0.5"), QStringLiteral("1"), QStringLiteral("1"),
-         QStringLiteral("    Error No. 6 \r\nOverflow"), QStringLiteral("100"), QStringLiteral("0.5")},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -176,6 +176,7 @@ TEST(MetaRunTwoUsers, ARunWaitsForABriefLock)
 {
     FiveStudies f;
     std::promise<void> locked;
+    std::future<void> lockTaken = locked.get_future();
     const QString path = f.h.path;
     testkit::JoinedThread holder([path, &locked] {
         const QString name = QStringLiteral("lock holder");
@@ -193,7 +194,7 @@ TEST(MetaRunTwoUsers, ARunWaitsForABriefLock)
         }
         QSqlDatabase::removeDatabase(name);
     });
-    locked.get_future().wait();
+    ASSERT_TRUE(holder.waitFor(lockTaken, std::chrono::seconds(30), "the lock"));
     testkit::MsgBoxScript boxes;
     f.h.run();
     holder.join();

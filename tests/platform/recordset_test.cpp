@@ -752,6 +752,7 @@ TEST_F(TwoUsers, AWriteTransactionTheFileRefusesLeavesTheRecordsAsStored)
 TEST_F(TwoUsers, AWriteTransactionWaitsForABriefLock)
 {
     std::promise<void> locked;
+    std::future<void> lockTaken = locked.get_future();
     testkit::JoinedThread holder([this, &locked] {
         const QString name = QStringLiteral("holder");
         {
@@ -768,7 +769,7 @@ TEST_F(TwoUsers, AWriteTransactionWaitsForABriefLock)
         }
         QSqlDatabase::removeDatabase(name);
     });
-    locked.get_future().wait();
+    ASSERT_TRUE(holder.waitFor(lockTaken, std::chrono::seconds(30), "the lock"));
     EXPECT_NO_THROW(rs[0].beginWrite());
     rs[0].requery();
     EXPECT_EQ(rs[0].valueAt(0, 1).toString(), QStringLiteral("A1"));
