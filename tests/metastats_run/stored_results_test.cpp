@@ -199,15 +199,13 @@ TEST(MetaRunStoredResults, WhatTheStepsWroteBeforeAFailureIsStoredWholeOrNotAtAl
     for (const bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "refused" : "taken");
         RunHarness h;
-        // One participant in all: the weighted variance divides 0 by 0,
-        // after the weights were written.
+        // A d so large that the fail-safe step's Orwin numbers overflow,
+        // after the sample-size weights were written.
         h.add({Study{{QStringLiteral("Study Name"), QStringLiteral("A")},
                      {QStringLiteral("Year of Study"), QStringLiteral("2000")},
                      {QStringLiteral("Include"), QStringLiteral("1")},
-                     {QStringLiteral("Cohen's D"), QStringLiteral("0.5")},
+                     {QStringLiteral("Cohen's D"), QStringLiteral("1e308")},
                      {QStringLiteral("Total N"), QStringLiteral("1")},
-                     {QStringLiteral("N 1"), QStringLiteral("0.5")},
-                     {QStringLiteral("N 2"), QStringLiteral("0.5")},
                      {QStringLiteral("Used SD"), QStringLiteral("1")},
                      {QStringLiteral("Z Score Of d"), QStringLiteral("9")},
                      {QStringLiteral("% Of Weight (d)"), QStringLiteral("9")}}});
@@ -225,7 +223,7 @@ TEST(MetaRunStoredResults, WhatTheStepsWroteBeforeAFailureIsStoredWholeOrNotAtAl
         EXPECT_EQ(boxes.shown()[boxes.count() - 2].text, QStringLiteral("Data error event hit err: ") + failure);
         EXPECT_EQ(h.stored(QStringLiteral("% Of Weight (d)"), QStringLiteral("A")),
                   refused ? QStringLiteral("9") : QStringLiteral("100"));
-        EXPECT_EQ(h.text(QStringLiteral("txtWeightedD")), refused ? QStringLiteral("old") : QStringLiteral("0.5"));
+        EXPECT_EQ(h.text(QStringLiteral("txtWeightedD")), refused ? QStringLiteral("old") : QStringLiteral("1") + QString(308, QLatin1Char('0')));
         EXPECT_FALSE(h.studies.inWrite());
     }
 }
