@@ -606,9 +606,13 @@ bool frmMetData::storePendingEditBeforeClosing()
             description = QString::fromLocal8Bit(e.what());
         }
         refreshGrid();
-        // A record another user deleted cannot take the edit any more.
+        // A record another user deleted cannot take the edit any more, nor
+        // can a file that is no longer at its path: trying again could only
+        // fail again.
         const bool recordGone = recordset_->recordCount() < records;
-        if (recordGone) {
+        const bool fileGone = connection_ && connection_->isOpen()
+            && connection_->fileAtPath() != platform::Connection::FileAtPath::Same;
+        if (recordGone || fileGone) {
             const platform::MsgResult answer = platform::msgBox(
                 QStringLiteral("The change to the current study could not be saved:\r\n%1\r\n\r\n"
                                "Do you wish to close the window without it?")

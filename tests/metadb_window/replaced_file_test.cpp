@@ -222,3 +222,31 @@ TEST_F(MetDataReplaced, AFileNoLongerOnDiskIsSaidSoAndNothingIsWritten)
 }
 
 } // namespace
+
+// Closing the window with an edit typed for the file that went: the edit
+// cannot be saved anywhere, so the question is only whether to close
+// without it, never to try again what can only fail again.
+TEST_F(MetDataReplaced, ClosingWithAnEditForTheFileThatWentAsksOnlyToCloseWithoutIt)
+{
+    for (const platform::MsgResult answer : {platform::MsgResult::Cancel, platform::MsgResult::OK}) {
+        ASSERT_TRUE(metadb::metDataWindow());
+        ASSERT_TRUE(edit(1, column("N 1"), QStringLiteral("77")));
+        if (answer == platform::MsgResult::Cancel)
+            replaceFile();
+        testkit::MsgBoxScript msgs({answer});
+        w->close();
+        testkit::settle();
+        ASSERT_EQ(msgs.count(), 1) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        const QString text = msgs.shown()[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("N 1 = 77"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Do you wish to close the window without it?"))) << text.toStdString();
+        EXPECT_EQ(msgs.shown()[0].buttons, platform::MsgButtons::OKCancel);
+        EXPECT_EQ(metadb::metDataWindow() == nullptr, answer == platform::MsgResult::OK);
+        expectOldFileUntouched();
+        EXPECT_EQ(resultRows(file), newRows);
+    }
+    // A window the answer did not close leaves no edit for the closing
+    // after the test to ask about.
+    if (metadb::metDataWindow() && w->StudyRecordset()->editPending())
+        w->StudyRecordset()->cancelUpdate();
+}
