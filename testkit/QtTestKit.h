@@ -61,6 +61,9 @@ void settle(int ms = 0);
 QByteArray fileBytes(const QString& path);
 // Writes the file whole; false when it could not.
 bool writeFileBytes(const QString& path, const QByteArray& bytes);
+// Every name in the folder, hidden ones included, sorted: what a failed
+// save may have left behind shows here.
+QStringList namesInFolder(const QString& folder);
 
 // Answers message boxes while it lives. Each box takes the next scripted
 // answer; with none left it takes the box's first button.

@@ -20,11 +20,6 @@ using platform::MsgResult;
 
 namespace {
 
-QStringList everyName(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 bool namesFileAndCause(const QString& text, const QString& file, int error)
 {
     return text.contains(QDir::toNativeSeparators(file))
@@ -86,7 +81,7 @@ protected:
                 if (w->strPath() != source)
                     openThroughWindow(source);
                 sourceBytes = bytes(source);
-                names = everyName(dir.path());
+                names = testkit::namesInFolder(dir.path());
                 before = shown();
                 ASSERT_TRUE(before.grid);
             },
@@ -104,7 +99,7 @@ protected:
                     EXPECT_EQ(w->strPath(), target) << "run " << n;
                     EXPECT_EQ(w->windowTitle(), QStringLiteral("Effect Size Database Editor. ") + target);
                     EXPECT_EQ(query(target, QStringLiteral("PRAGMA integrity_check"))[0][0].toString(), "ok");
-                    EXPECT_EQ(everyName(dir.path()), (QStringList{QStringLiteral("source.met"),
+                    EXPECT_EQ(testkit::namesInFolder(dir.path()), (QStringList{QStringLiteral("source.met"),
                                                                   QStringLiteral("target.met")}))
                         << "run " << n;
                     return;
@@ -115,7 +110,7 @@ protected:
                     << "run " << n << ": " << messages[0].toStdString();
                 EXPECT_EQ(shown(), before) << "run " << n;
                 EXPECT_FALSE(QFileInfo::exists(target)) << "run " << n;
-                EXPECT_EQ(everyName(dir.path()), names) << "run " << n << ": something was left behind";
+                EXPECT_EQ(testkit::namesInFolder(dir.path()), names) << "run " << n << ": something was left behind";
                 EXPECT_EQ(bytes(source), sourceBytes) << "run " << n;
             });
         EXPECT_GE(runs, 5);
@@ -180,7 +175,7 @@ TEST_F(WriteFaults, AFailedReportSaveKeepsTheEarlierReport)
                 opened = static_cast<int>(desktop.requests().size());
             },
             [&](int n, bool fired) {
-                EXPECT_EQ(everyName(runtime.path()), QStringList{QStringLiteral("Meta.txt")}) << "run " << n;
+                EXPECT_EQ(testkit::namesInFolder(runtime.path()), QStringList{QStringLiteral("Meta.txt")}) << "run " << n;
                 if (!fired) {
                     EXPECT_TRUE(messages.isEmpty());
                     EXPECT_EQ(opened, 1);
@@ -240,7 +235,7 @@ TEST_F(WriteFaults, AFailedExportKeepsTheEarlierFile)
                     }
                 },
                 [&](int n, bool fired) {
-                    EXPECT_EQ(everyName(dir.path()), QStringList{QString::fromLatin1(c.file)}) << "run " << n;
+                    EXPECT_EQ(testkit::namesInFolder(dir.path()), QStringList{QString::fromLatin1(c.file)}) << "run " << n;
                     if (failure.isEmpty()) {
                         // Done, or a fault the database engine rightly lets
                         // pass: the new file in place.

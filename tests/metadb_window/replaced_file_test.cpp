@@ -24,10 +24,25 @@ protected:
     {
         MetDataTest::SetUp();
         file = path("studies.met");
+        openFifteenStudies();
+        ASSERT_EQ(gridRows(), 15);
+    }
+
+    // A file of fifteen studies at the path, open in a new window.
+    void openFifteenStudies()
+    {
         makeStudyFile(file, QStringLiteral("A"), 15);
         openWindow();
         openThroughWindow(file);
-        ASSERT_EQ(gridRows(), 15);
+    }
+
+    // The next round starts from a file of fifteen studies again.
+    void startAgain()
+    {
+        closeWindow();
+        QFile::remove(file);
+        QFile::remove(oldName());
+        openFifteenStudies();
     }
 
     // Another program puts a file of six other studies in the file's
@@ -109,13 +124,7 @@ TEST_F(MetDataReplaced, APressAnalysesTheFileAtThePathNow)
         }
         EXPECT_EQ(box("txtDStat"), QStringLiteral("6"));
 
-        // The next round starts from a file of fifteen studies again.
-        closeWindow();
-        QFile::remove(file);
-        QFile::remove(oldName());
-        makeStudyFile(file, QStringLiteral("A"), 15);
-        openWindow();
-        openThroughWindow(file);
+        startAgain();
     }
 }
 
@@ -177,12 +186,7 @@ TEST_F(MetDataReplaced, NoWriteGoesIntoAFileNoLongerAtItsPath)
         }
         expectOldFileUntouched();
 
-        closeWindow();
-        QFile::remove(file);
-        QFile::remove(oldName());
-        makeStudyFile(file, QStringLiteral("A"), 15);
-        openWindow();
-        openThroughWindow(file);
+        startAgain();
     }
 }
 

@@ -134,4 +134,14 @@ public:
     bool progressVisible = false;
 };
 
+// None of the run's message boxes is one of a run that failed: a step's
+// error ("Code Gen Error") or the data error event before it.
+inline void expectNoRunError(const testkit::MsgBoxScript& boxes)
+{
+    for (const auto& m : boxes.shown()) {
+        EXPECT_NE(m.title, QStringLiteral("Code Gen Error")) << m.text.toStdString();
+        EXPECT_FALSE(m.text.startsWith(QStringLiteral("Data error event hit err"))) << m.text.toStdString();
+    }
+}
+
 } // namespace runharness

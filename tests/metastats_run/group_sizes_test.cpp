@@ -6,6 +6,7 @@
 #include "RunHarness.h"
 #include "metastats/HeterogeneityView.h"
 
+using runharness::expectNoRunError;
 using runharness::RunHarness;
 using runharness::Study;
 
@@ -90,10 +91,7 @@ TEST(MetaRunStudySets, AStatisticWithoutItsStudiesShowsNotAvailableAndTheRunGoes
         h.open();
         testkit::MsgBoxScript boxes;
         h.run();
-        for (const auto& m : boxes.shown()) {
-            EXPECT_NE(m.title, QStringLiteral("Code Gen Error")) << m.text.toStdString();
-            EXPECT_FALSE(m.text.startsWith(QStringLiteral("Data error event hit err"))) << m.text.toStdString();
-        }
+        expectNoRunError(boxes);
         for (auto it = c.boxes.begin(); it != c.boxes.end(); ++it)
             EXPECT_EQ(h.text(it.key()), it.value()) << it.key().toStdString();
         const QString report = h.txtResults->toPlainText();

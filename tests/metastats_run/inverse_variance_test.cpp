@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+using runharness::expectNoRunError;
 using runharness::RunHarness;
 using runharness::Study;
 
@@ -119,10 +120,7 @@ TEST(MetaRunInverseVariance, ReportShowsTheFixedEffectModelsValues)
         h.open();
         testkit::MsgBoxScript boxes;
         h.run();
-        for (const auto& m : boxes.shown()) {
-            EXPECT_NE(m.title, QStringLiteral("Code Gen Error")) << m.text.toStdString();
-            EXPECT_FALSE(m.text.startsWith(QStringLiteral("Data error event hit err"))) << m.text.toStdString();
-        }
+        expectNoRunError(boxes);
         const QString report = h.txtResults->toPlainText();
         ASSERT_NE(report, kInitialReport);
         EXPECT_EQ(heterogeneityLines(report), expectedLines(values));

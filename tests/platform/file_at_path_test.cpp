@@ -32,6 +32,23 @@ void makeFile(const QString& file, int rows)
         c.execute(QStringLiteral("INSERT INTO t (v) VALUES (%1)").arg(i));
 }
 
+// A file of three records at a.db, open in a recordset, and the second name
+// it is to keep once another file takes its place or it is moved away.
+struct OpenFile {
+    OpenFile()
+    {
+        makeFile(file, 3);
+        connection->open(file);
+        rs.open(connection, QStringLiteral("SELECT k, v FROM t ORDER BY k"), QStringLiteral("t"));
+    }
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.db"));
+    const QString old = dir.filePath(QStringLiteral("old name.db"));
+    std::shared_ptr<platform::Connection> connection = std::make_shared<platform::Connection>();
+    platform::Recordset rs;
+};
+
 TEST(FileAtPath, WritesGoOnlyIntoTheFileAtThePath)
 {
     using Write = std::function<void(platform::Recordset&)>;
@@ -57,14 +74,8 @@ TEST(FileAtPath, WritesGoOnlyIntoTheFileAtThePath)
     for (const bool moved : {false, true}) {
         for (const auto& w : writes) {
             SCOPED_TRACE(std::string(w.what) + (moved ? ", file moved away" : ", file replaced"));
-            QTemporaryDir dir;
-            const QString file = dir.filePath(QStringLiteral("a.db"));
-            const QString old = dir.filePath(QStringLiteral("old name.db"));
-            makeFile(file, 3);
-            auto connection = std::make_shared<platform::Connection>();
-            connection->open(file);
-            platform::Recordset rs;
-            rs.open(connection, QStringLiteral("SELECT k, v FROM t ORDER BY k"), QStringLiteral("t"));
+            OpenFile opened;
+            auto& [dir, file, old, connection, rs] = opened;
             EXPECT_EQ(connection->fileAtPath(), platform::Connection::FileAtPath::Same);
 
             // The file that goes stays reachable by a second name.
@@ -110,14 +121,8 @@ TEST(FileAtPath, WritesGoOnlyIntoTheFileAtThePath)
 // writes nothing, into either file.
 TEST(FileAtPath, ACommitIntoAFileReplacedMeanwhileRollsBack)
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("a.db"));
-    const QString old = dir.filePath(QStringLiteral("old name.db"));
-    makeFile(file, 3);
-    auto connection = std::make_shared<platform::Connection>();
-    connection->open(file);
-    platform::Recordset rs;
-    rs.open(connection, QStringLiteral("SELECT k, v FROM t ORDER BY k"), QStringLiteral("t"));
+    OpenFile opened;
+    auto& [dir, file, old, connection, rs] = opened;
     rs.beginWrite();
     rs.storeFields({1}, {0, 1, 2}, [](int, int) { return QVariant(50.0); });
     ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(old).constData()), 0);

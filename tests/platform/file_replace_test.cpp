@@ -15,15 +15,6 @@
 
 using platform::FileReplaceMode;
 
-namespace {
-
-QStringList everyName(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-} // namespace
-
 TEST(FileReplace, EachFailedCallRefusesTheSaveAndKeepsTheOldFile)
 {
     const struct {
@@ -56,14 +47,14 @@ TEST(FileReplace, EachFailedCallRefusesTheSaveAndKeepsTheOldFile)
                     if (c.existing) {
                         ASSERT_TRUE(testkit::writeFileBytes(path, old));
                     }
-                    before = everyName(dir.path());
+                    before = testkit::namesInFolder(dir.path());
                 },
                 [&] { failed = platform::replaceFile(path, fresh, {c.mode}); },
                 [&](int n, bool fired) {
                     if (!fired) {
                         EXPECT_FALSE(failed) << "run " << n << ": " << failed->description().toStdString();
                         EXPECT_EQ(testkit::fileBytes(path), fresh);
-                        EXPECT_EQ(everyName(dir.path()), QStringList{QStringLiteral("data.tvq")});
+                        EXPECT_EQ(testkit::namesInFolder(dir.path()), QStringList{QStringLiteral("data.tvq")});
                         return;
                     }
                     ASSERT_TRUE(failed) << "run " << n << ": a failed call was reported as saved";
@@ -74,7 +65,7 @@ TEST(FileReplace, EachFailedCallRefusesTheSaveAndKeepsTheOldFile)
                     if (c.existing) {
                         EXPECT_EQ(testkit::fileBytes(path), old) << "run " << n;
                     }
-                    EXPECT_EQ(everyName(dir.path()), before) << "run " << n << ": something was left behind";
+                    EXPECT_EQ(testkit::namesInFolder(dir.path()), before) << "run " << n << ": something was left behind";
                 });
             // Create, write, sync, close and rename or link at the least,
             // the old file's second name and the folder's sync besides.
@@ -107,7 +98,7 @@ TEST(FileReplace, AFailedSyncIsNoSave)
                   + QStringLiteral(" could not be saved: Input/output error."));
     EXPECT_EQ(failed->toError().number(), platform::ErrPathFileAccess);
     EXPECT_EQ(testkit::fileBytes(path), QByteArray("old"));
-    EXPECT_EQ(everyName(dir.path()), QStringList{QStringLiteral("data.qln")});
+    EXPECT_EQ(testkit::namesInFolder(dir.path()), QStringList{QStringLiteral("data.qln")});
 }
 
 TEST(FileReplace, KeepsPermissionsAndTreatsLinksAsAsked)
@@ -150,5 +141,5 @@ TEST(FileReplace, KeepsPermissionsAndTreatsLinksAsAsked)
     const auto folder = platform::replaceFile(dir.path(), QByteArray("x"));
     ASSERT_TRUE(folder);
     EXPECT_EQ(folder->error, EISDIR);
-    EXPECT_EQ(everyName(dir.path()), (QStringList{QStringLiteral("link.mrv"), QStringLiteral("real.mrv")}));
+    EXPECT_EQ(testkit::namesInFolder(dir.path()), (QStringList{QStringLiteral("link.mrv"), QStringLiteral("real.mrv")}));
 }

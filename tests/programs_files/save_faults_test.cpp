@@ -5,20 +5,12 @@
 // they were), the earlier file byte for byte, nothing left in the folder.
 #include "ProgramFiles.h"
 #include "testkit/FaultInjection.h"
+#include "testkit/QtTestKit.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 using programfiles::Program;
-
-namespace {
-
-QStringList everyName(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-} // namespace
 
 TEST(SaveFaults, AFailedDataFileSaveIsToldAndKeepsTheEarlierFile)
 {
@@ -56,7 +48,7 @@ TEST(SaveFaults, AFailedDataFileSaveIsToldAndKeepsTheEarlierFile)
                         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
                         EXPECT_FALSE(w->RecordChanged(false));
                         EXPECT_NE(testkit::fileBytes(path), earlier);
-                        EXPECT_EQ(everyName(dir.path()), QStringList{QString::fromLatin1(p.file)});
+                        EXPECT_EQ(testkit::namesInFolder(dir.path()), QStringList{QString::fromLatin1(p.file)});
                         return;
                     }
                     ASSERT_EQ(messages.size(), 1) << "run " << n << ": " << messages.join(QLatin1Char('|')).toStdString();
@@ -66,7 +58,7 @@ TEST(SaveFaults, AFailedDataFileSaveIsToldAndKeepsTheEarlierFile)
                     EXPECT_TRUE(w->RecordChanged(false)) << "run " << n;
                     EXPECT_EQ(testkit::recentFile(w.get(), 0), recent) << "run " << n;
                     EXPECT_EQ(testkit::fileBytes(path), earlier) << "run " << n;
-                    EXPECT_EQ(everyName(dir.path()), QStringList{QString::fromLatin1(p.file)}) << "run " << n;
+                    EXPECT_EQ(testkit::namesInFolder(dir.path()), QStringList{QString::fromLatin1(p.file)}) << "run " << n;
                 });
             EXPECT_GE(runs, 5);
             w->RecordChanged(true);

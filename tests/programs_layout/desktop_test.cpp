@@ -58,6 +58,7 @@
 #include "shell/frmPrint.h"
 #include "shell/frmSCalc.h"
 #include "testkit/QtTestKit.h"
+#include "testkit/XServer.h"
 
 #include "shell/frmSplash.h"
 
@@ -152,15 +153,8 @@ struct XPlace {
     bool framed = false;
 };
 
-class X {
+class X : public testkit::XServer {
 public:
-    X()
-    {
-        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-            c_ = x11->connection();
-        if (c_)
-            root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-    }
     bool ok() const { return c_ != nullptr; }
     QSize screenSize() const
     {
@@ -238,25 +232,11 @@ public:
     XPlace place(xcb_window_t w) const
     {
         XPlace out;
-        // The frame is the window's ancestor that is a child of the root.
-        xcb_window_t top = w;
-        for (;;) {
-            xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, top), nullptr);
-            if (!t)
-                return out;
-            const xcb_window_t parent = t->parent;
-            std::free(t);
-            if (parent == root_ || parent == XCB_WINDOW_NONE)
-                break;
-            top = parent;
-        }
+        const xcb_window_t top = frameOf(w);
+        if (top == 0)
+            return out;
         out.framed = top != w;
-        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, top), nullptr);
-        if (g) {
-            const int border = 2 * g->border_width;
-            out.frame = QRect(g->x, g->y, g->width + border, g->height + border);
-        }
-        std::free(g);
+        out.frame = outerRect(top);
         if (xcb_get_geometry_reply_t* c = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr)) {
             out.clientSize = QSize(c->width, c->height);
             std::free(c);
@@ -268,10 +248,6 @@ public:
         std::free(t);
         return out;
     }
-
-private:
-    xcb_connection_t* c_ = nullptr;
-    xcb_window_t root_ = 0;
 };
 
 // Waits until the window manager has framed the window, has given it the
@@ -595,6 +571,31 @@ protected:
     QRect area_;
 };
 
+// The windows the study database window opens on a meta-analysis's
+// results: the fail-safe numbers, and the heterogeneity of a result made up
+// here.
+std::vector<TopWindow> resultWindows(const QPointer<metadb::frmMetData>& db)
+{
+    return {
+        {"frmFailSafe",
+         [db] {
+             auto* f = new metastats::frmFailSafe(db);
+             f->Form_Load();
+             return static_cast<QWidget*>(f);
+         }},
+        {"frmHeterogeneity",
+         [db] {
+             metastats::RosenthalResults r;
+             r.RosenthalN = 5;
+             r.RosenthalFormula = 9.4877;
+             r.RosenthalP2 = 0.05;
+             auto* h = new metastats::frmHeterogeneity(db, r);
+             h->Form_Load();
+             return static_cast<QWidget*>(h);
+         }},
+    };
+}
+
 } // namespace
 
 TEST_F(Desktop, MainWindowsAreWholeOnTheScreen)
@@ -626,28 +627,14 @@ TEST_F(Desktop, DatabaseWindowsAreWholeOnTheScreen)
     testkit::MsgBoxScript msgs;
     QPointer<metadb::frmMetData> db = metadb::showMetData();
     testkit::settle();
-    const TopWindow windows[] = {
+    std::vector<TopWindow> windows = {
         {"frmProgress", [db] { return static_cast<QWidget*>(new metadb::frmProgress(db)); }},
         {"frmExport", [db] { return static_cast<QWidget*>(new metadb::frmExport(db)); }},
         {"frmExcel", [db] { return static_cast<QWidget*>(new metadb::frmExcel(db)); }},
         {"frmAccess", [db] { return static_cast<QWidget*>(new metadb::frmAccess(db)); }},
-        {"frmFailSafe",
-         [db] {
-             auto* f = new metastats::frmFailSafe(db);
-             f->Form_Load();
-             return static_cast<QWidget*>(f);
-         }},
-        {"frmHeterogeneity",
-         [db] {
-             metastats::RosenthalResults r;
-             r.RosenthalN = 5;
-             r.RosenthalFormula = 9.4877;
-             r.RosenthalP2 = 0.05;
-             auto* h = new metastats::frmHeterogeneity(db, r);
-             h->Form_Load();
-             return static_cast<QWidget*>(h);
-         }},
     };
+    const std::vector<TopWindow> results = resultWindows(db);
+    windows.insert(windows.end(), results.begin(), results.end());
     for (const TopWindow& w : windows)
         expectOnTheScreen(w);
     if (db)
@@ -997,25 +984,7 @@ TEST_F(Monitors, WindowsOpenOnTheMonitorOfTheWindowTheyComeFrom)
     expectPlaced(db, QStringLiteral("frmMetData"));
     db->activateWindow();
     testkit::settle(200);
-    const TopWindow fromDatabase[] = {
-        {"frmFailSafe",
-         [db] {
-             auto* f = new metastats::frmFailSafe(db);
-             f->Form_Load();
-             return static_cast<QWidget*>(f);
-         }},
-        {"frmHeterogeneity",
-         [db] {
-             metastats::RosenthalResults r;
-             r.RosenthalN = 5;
-             r.RosenthalFormula = 9.4877;
-             r.RosenthalP2 = 0.05;
-             auto* h = new metastats::frmHeterogeneity(db, r);
-             h->Form_Load();
-             return static_cast<QWidget*>(h);
-         }},
-    };
-    for (const TopWindow& w : fromDatabase)
+    for (const TopWindow& w : resultWindows(db))
         expectOnTheScreen(w);
     if (db)
         db->close();

@@ -9,6 +9,7 @@
 // offscreen run leaves it out.
 #include "shell/frmPrint.h"
 #include "testkit/QtTestKit.h"
+#include "testkit/XServer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,16 +50,9 @@ bool waitFor(const std::function<bool()>& test, int ms)
 }
 
 // The X server as the window manager left it.
-class X {
+class X : public testkit::XServer {
 public:
-    X()
-    {
-        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-            c_ = x11->connection();
-        if (c_)
-            root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-        activeAtom_ = atom("_NET_ACTIVE_WINDOW");
-    }
+    X() { activeAtom_ = atom("_NET_ACTIVE_WINDOW"); }
     bool ok() const { return c_ && root_ && activeAtom_; }
 
     xcb_window_t active() const
@@ -98,25 +92,10 @@ public:
     // holds it) in root coordinates, border included; empty until framed.
     QRect frame(xcb_window_t w) const
     {
-        xcb_window_t top = w;
-        for (;;) {
-            xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, top), nullptr);
-            if (!t)
-                return {};
-            const xcb_window_t parent = t->parent;
-            std::free(t);
-            if (parent == root_)
-                break;
-            top = parent;
-        }
-        if (top == w)
+        const xcb_window_t top = frameOf(w);
+        if (top == 0 || top == w)
             return {};   // not framed (yet)
-        xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, top), nullptr);
-        if (!g)
-            return {};
-        const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
-        std::free(g);
-        return r;
+        return outerRect(top);
     }
 
     // The window's inner area in root coordinates.
@@ -145,8 +124,6 @@ private:
         return a;
     }
 
-    xcb_connection_t* c_ = nullptr;
-    xcb_window_t root_ = 0;
     xcb_atom_t activeAtom_ = 0;
 };
 

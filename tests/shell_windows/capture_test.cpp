@@ -48,6 +48,17 @@ double inkShare(const QImage& img)
     return img.isNull() ? 0.0 : double(ink) / (double(img.width()) * img.height());
 }
 
+// Shows the dialog, makes it the active window and presses capture with
+// nothing else activated during the wait: the dialog captures itself. The
+// caller's script answers the wait's message.
+void captureItself(frmPrint& dlg)
+{
+    dlg.show();
+    testkit::settle(20);
+    QApplication::setActiveWindow(&dlg);
+    testkit::click(testkit::find(&dlg, "CmdCaptureWindow"));
+}
+
 // The first page of a PDF as an image (pdftoppm), and its page count.
 QImage pdfPage(const QString& pdf, int& pages)
 {
@@ -184,11 +195,8 @@ TEST(CaptureDialog, WithNothingElseActiveItCapturesItselfAndPrintingCanFail)
 {
     QTemporaryDir dir;
     frmPrint dlg;
-    dlg.show();
-    testkit::settle(20);
-    QApplication::setActiveWindow(&dlg);
     MsgBoxScript msgs;
-    testkit::click(testkit::find(&dlg, "CmdCaptureWindow"));
+    captureItself(dlg);
     ASSERT_FALSE(dlg.picture().isNull());
     EXPECT_EQ(dlg.picture().deviceIndependentSize().toSize(), dlg.frameGeometry().size());
     EXPECT_EQ(QApplication::activeWindow(), &dlg);
@@ -234,11 +242,8 @@ TEST(CaptureDialog, WithNothingElseActiveItCapturesItselfAndPrintingCanFail)
 TEST(CaptureDialog, WithAnotherProgramActiveNothingIsCaptured)
 {
     frmPrint dlg;
-    dlg.show();
-    testkit::settle(20);
-    QApplication::setActiveWindow(&dlg);
     MsgBoxScript msgs;
-    testkit::click(testkit::find(&dlg, "CmdCaptureWindow"));
+    captureItself(dlg);
     ASSERT_FALSE(dlg.picture().isNull());
 
     msgs.clear();
