@@ -48,7 +48,7 @@ QString limitText()
     return QStringLiteral("%1 bytes (%2 MB)").arg(kLargestDataFile).arg(kLargestDataFile / kMegabyte);
 }
 
-platform::RuntimeError errPermissionDenied() { return {70, QStringLiteral("Permission denied")}; }
+platform::RuntimeError errPermissionDenied() { return {platform::ErrPermissionDenied, QStringLiteral("Permission denied")}; }
 
 bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 bool isSeparator(QChar c) { return c == QLatin1Char(',') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); }

@@ -1,6 +1,8 @@
 #include "platform/Errors.h"
 #include "platform/CurrentError.h"
 
+#include <cerrno>
+
 namespace platform {
 
 RuntimeError errInvalidCall() { return {ErrInvalidCall, QStringLiteral("Invalid procedure call or argument")}; }
@@ -13,6 +15,27 @@ RuntimeError errPathFileAccess() { return {ErrPathFileAccess, QStringLiteral("Pa
 RuntimeError errPrinter(const QString& detail)
 {
     return {ErrPrinter, detail.isEmpty() ? QStringLiteral("Printer error") : QStringLiteral("Printer error: ") + detail};
+}
+
+int errorNumberOf(int systemError)
+{
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return ErrDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return ErrPermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return ErrPathNotFound;
+    case EEXIST:
+        return ErrFileAlreadyExists;
+    default:
+        return ErrPathFileAccess;
+    }
 }
 
 QString currentErrorText()

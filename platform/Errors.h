@@ -25,8 +25,11 @@ enum ErrorNumber {
     ErrDivisionByZero = 11,
     ErrTypeMismatch = 13,
     ErrFileNotFound = 53,
+    ErrFileAlreadyExists = 58,
+    ErrDiskFull = 61,
     ErrBadFileNameOrNumber = 52,
     ErrInputPastEnd = 62,
+    ErrPermissionDenied = 70,
     ErrPathFileAccess = 75,
     ErrPathNotFound = 76,
     ErrPrinter = 482,
@@ -41,5 +44,10 @@ RuntimeError errFileNotFound();
 RuntimeError errInputPastEnd();
 RuntimeError errPathFileAccess();
 RuntimeError errPrinter(const QString& detail = {});
+
+// The run-time error number of a system error (errno) met on a file: a full
+// disk, a refused permission, a folder that does not exist, a name already
+// taken; any other is a path or file access error.
+int errorNumberOf(int systemError);
 
 } // namespace platform

@@ -96,19 +96,7 @@ QString FileWriteFailure::description() const
     return QStringLiteral("The file %1 could not be saved: %2.").arg(QDir::toNativeSeparators(path), cause);
 }
 
-RuntimeError FileWriteFailure::toError() const
-{
-    int number = ErrPathFileAccess;
-    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
-        number = 61;
-    else if (error == EACCES || error == EPERM || error == EROFS)
-        number = 70;
-    else if (error == ENOENT || error == ENOTDIR)
-        number = ErrPathNotFound;
-    else if (error == EEXIST)
-        number = 58;
-    return {number, description()};
-}
+RuntimeError FileWriteFailure::toError() const { return {errorNumberOf(error), description()}; }
 
 int writeAll(int fd, const char* data, qint64 size)
 {

@@ -19,21 +19,6 @@ namespace platform {
 
 namespace {
 
-RuntimeError pathNotFound() { return {ErrPathNotFound, QStringLiteral("Path not found")}; }
-RuntimeError permissionDenied() { return {70, QStringLiteral("Permission denied")}; }
-RuntimeError diskFull() { return {61, QStringLiteral("Disk full")}; }
-
-RuntimeError accessError(int error)
-{
-    if (error == ENOSPC || error == EDQUOT)
-        return diskFull();
-    if (error == EACCES || error == EPERM || error == EROFS)
-        return permissionDenied();
-    if (error == ENOENT || error == ENOTDIR)
-        return pathNotFound();
-    return {ErrPathFileAccess, QStringLiteral("Path/File access error: ") + QString::fromLocal8Bit(std::strerror(error))};
-}
-
 // A real folder (not a link) of this user that no one else can enter.
 bool privateFolder(const QByteArray& path)
 {
@@ -74,7 +59,7 @@ QString userTempFolder()
                                            + QStringLiteral(" does not exist (see TMPDIR)."));
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
         const int error = errno;
-        throw refused(accessError(error).number(),
+        throw refused(errorNumberOf(error),
                       QStringLiteral("it cannot be made (") + QString::fromLocal8Bit(std::strerror(error))
                           + QStringLiteral(")."));
     }
@@ -87,26 +72,26 @@ QString userTempFolder()
     if (fd < 0) {
         struct stat st {};
         if (::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode))
-            throw refused(70, QStringLiteral("it is a link, not a folder."));
+            throw refused(ErrPermissionDenied, QStringLiteral("it is a link, not a folder."));
         if (::lstat(name.constData(), &st) == 0 && !S_ISDIR(st.st_mode))
-            throw refused(70, QStringLiteral("it is a file, not a folder."));
-        throw refused(70, QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.'));
+            throw refused(ErrPermissionDenied, QStringLiteral("it is a file, not a folder."));
+        throw refused(ErrPermissionDenied, QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.'));
     }
     struct stat st {};
     const bool stated = ::fstat(fd, &st) == 0;
     if (!stated || st.st_uid != ::geteuid()) {
         ::close(fd);
-        throw refused(70, QStringLiteral("it belongs to another user."));
+        throw refused(ErrPermissionDenied, QStringLiteral("it belongs to another user."));
     }
     if ((st.st_mode & 077) != 0 && ::fchmod(fd, 0700) != 0) {
         const int error = errno;
         ::close(fd);
-        throw refused(70, QStringLiteral("others may enter it, and it cannot be closed to them (")
+        throw refused(ErrPermissionDenied, QStringLiteral("others may enter it, and it cannot be closed to them (")
                               + QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral(")."));
     }
     ::close(fd);
     if (!privateFolder(name))
-        throw refused(70, QStringLiteral("it is not a folder of this user alone."));
+        throw refused(ErrPermissionDenied, QStringLiteral("it is not a folder of this user alone."));
     return folder;
 }
 
