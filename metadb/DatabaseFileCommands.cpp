@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/FileReplace.h"
+#include "platform/PreparedStatement.h"
 #include "platform/Recordset.h"
 #include "platform/StoredValues.h"
 
@@ -19,13 +20,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
 
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <cstring>
 
 namespace metadb {
@@ -174,19 +171,8 @@ int engineSystemError(const QString& description, const platform::Connection* co
                                                                       : SQLITE_OK;
     if (code == SQLITE_OK)
         return 0;
-    sqlite3* engine = nullptr;
-    if (connection && connection->isOpen()) {
-        const QSqlDatabase db = connection->database();
-        const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-            engine = *static_cast<sqlite3* const*>(handle.constData());
-    }
-    const int error = platform::databaseSystemError(engine, code);
-    // A journal that could not be made: the engine keeps the error of its
-    // later try to read it, the open recorded the one of making it.
-    if (error == ENOENT && platform::store::lastCreateError() != 0)
-        return platform::store::lastCreateError();
-    return error;
+    sqlite3* engine = connection && connection->isOpen() ? platform::sqliteHandle(connection->database()) : nullptr;
+    return platform::store::databaseSystemError(engine, code);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/DatabaseCopy.h"
 #include "platform/Errors.h"
 #include "platform/FileReplace.h"
+#include "platform/StoredValues.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -98,7 +99,7 @@ int buildInto(const QString& file)
     sqlite3* db = nullptr;
     const auto close = qScopeGuard([&db] { sqlite3_close_v2(db); });
     const auto failed = [&db](int code) -> int {
-        if (const int error = platform::databaseSystemError(db, code))
+        if (const int error = platform::store::databaseSystemError(db, code))
             return error;
         throw platform::RuntimeError(ErrCannotCreate, db ? QString::fromUtf8(sqlite3_errmsg(db))
                                                          : QString::fromUtf8(sqlite3_errstr(code)));

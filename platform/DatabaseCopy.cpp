@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/FileReplace.h"
 #include "platform/Recordset.h"
+#include "platform/StoredValues.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,17 +87,6 @@ struct Handle {
 
 } // namespace
 
-int databaseSystemError(sqlite3* db, int code)
-{
-    const int primary = code & 0xff;
-    if (primary == SQLITE_FULL)
-        return ENOSPC;
-    if (primary != SQLITE_IOERR)
-        return 0;
-    const int error = db ? sqlite3_system_errno(db) : 0;
-    return error != 0 ? error : EIO;
-}
-
 bool writeWithoutJournal(sqlite3* db)
 {
     return sqlite3_exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr, nullptr)
@@ -153,7 +143,7 @@ void backupDatabase(const QString& source, const QString& destination, qint64 by
             // A write the system refused is told by its cause; any other by
             // the engine's words.
             const auto writeFailure = [&destination](sqlite3* db, int code) -> int {
-                if (const int error = databaseSystemError(db, code))
+                if (const int error = store::databaseSystemError(db, code))
                     return error;
                 throw copyError(QStringLiteral("The copy cannot be written as"), destination, engineText(db, code));
             };

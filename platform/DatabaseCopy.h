@@ -11,12 +11,6 @@ struct sqlite3;
 
 namespace platform {
 
-// The system's cause (an errno) of a failure the database engine reported
-// on the connection `db` with the result `code`: ENOSPC for a full disk, the
-// system's error of a failed read, write or sync (EIO when the engine kept
-// none); 0 for any other failure, whose cause is in the engine's words.
-int databaseSystemError(sqlite3* db, int code);
-
 // Makes the connection `db`, on a new file that no one else sees before it
 // is whole, write without a journal and without syncs of its own: the file
 // is synced once, whole, when it takes its name. False when refused.

@@ -181,6 +181,21 @@ void recordCreateErrors()
 
 int lastCreateError() { return createError; }
 
+int databaseSystemError(sqlite3* db, int code)
+{
+    const int primary = code & 0xff;
+    if (primary == SQLITE_FULL)
+        return ENOSPC;
+    if (primary != SQLITE_IOERR)
+        return 0;
+    const int error = db ? sqlite3_system_errno(db) : 0;
+    // A journal that could not be made: the engine keeps the error of its
+    // later try to open it for reading, the open kept the one of making it.
+    if (error == ENOENT && lastCreateError() != 0)
+        return lastCreateError();
+    return error != 0 ? error : EIO;
+}
+
 QString fileCause(const QSqlDatabase& db, const QSqlError& error)
 {
     bool known = false;
@@ -193,10 +208,9 @@ QString fileCause(const QSqlDatabase& db, const QSqlError& error)
     // does not keep (it tries to open the file for reading after, and keeps
     // the error of that).
     const auto bySystem = [&db, code]() {
-        sqlite3* handle = sqliteHandle(db);
-        int system = handle ? sqlite3_system_errno(handle) : 0;
-        if (code == SQLITE_CANTOPEN && lastCreateError() != 0)
-            system = lastCreateError();
+        const int system = code == SQLITE_CANTOPEN && lastCreateError() != 0
+            ? lastCreateError()
+            : databaseSystemError(sqliteHandle(db), SQLITE_IOERR);
         switch (system) {
         case ENOSPC:
         case EDQUOT:

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 
+struct sqlite3;
+
 namespace platform::store {
 
 RuntimeError closedError();
@@ -29,6 +31,12 @@ void recordCreateErrors();
 // The system's error of the last file SQLite could not make on this thread,
 // 0 when the last one it made was made.
 int lastCreateError();
+// The system's cause (an errno) of a failure the database engine reported
+// on the connection `db` with the result `code`: ENOSPC for a full disk, the
+// system's error of a failed read, write or sync (EIO when the engine kept
+// none; of a journal that could not be made, the error of making it); 0 for
+// any other failure, whose cause is in the engine's words.
+int databaseSystemError(sqlite3* db, int code);
 // Raises the refusal of a write on `db`: a FileWriteError "<lead>: <cause>."
 // when the file or its disk refused it, otherwise refused(error).
 [[noreturn]] void raiseRefused(const QSqlDatabase& db, const QSqlError& error, const QString& lead);
