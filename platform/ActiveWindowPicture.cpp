@@ -6,11 +6,9 @@
 #include <QScreen>
 
 #if defined(SUITE_HAVE_XCB) && QT_CONFIG(xcb)
-#include <xcb/xcb.h>
+#include "platform/X11Desktop.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #endif
 
 namespace platform {
@@ -19,33 +17,7 @@ namespace platform {
 
 namespace {
 
-struct FreeReply {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    const Reply<xcb_intern_atom_reply_t> r(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-// The root window of the X screen the program's connection opened.
-xcb_window_t rootWindow(xcb_connection_t* c)
-{
-    int screenNumber = 0;
-    char* host = nullptr;
-    int display = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screenNumber) == 0)
-        screenNumber = 0;
-    std::free(host);
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber && it.rem > 1; ++i)
-        xcb_screen_next(&it);
-    return it.data ? it.data->root : xcb_window_t(0);
-}
+using x11::Reply;
 
 // The property's 32-bit values; absent when the window does not have it.
 bool values32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint32_t* out, int count)
@@ -63,11 +35,12 @@ bool values32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom
 ActiveWindowPicture pictureOnX11(xcb_connection_t* c)
 {
     using Status = ActiveWindowPicture::Status;
-    const xcb_window_t root = rootWindow(c);
+    const xcb_screen_t* screenOfDisplay = x11::programScreen(c);
+    const xcb_window_t root = screenOfDisplay ? screenOfDisplay->root : xcb_window_t(0);
     if (root == 0)
         return {Status::NotReported, {}};
     uint32_t active = 0;
-    if (!values32(c, root, atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, &active, 1))
+    if (!values32(c, root, x11::atomNamed(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, &active, 1))
         return {Status::NotReported, {}};
     if (active == 0 || active == root)
         return {Status::NoneActive, {}};
@@ -95,7 +68,7 @@ ActiveWindowPicture pictureOnX11(xcb_connection_t* c)
     const int border = g->border_width;
     QRect frame(g->x, g->y, g->width + 2 * border, g->height + 2 * border);
     uint32_t extents[4] = {};   // left, right, top, bottom
-    if (top == active && values32(c, active, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, extents, 4))
+    if (top == active && values32(c, active, x11::atomNamed(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, extents, 4))
         frame.adjust(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
 
     const Reply<xcb_get_geometry_reply_t> rootGeometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, root), nullptr));
@@ -124,13 +97,8 @@ ActiveWindowPicture pictureOnX11(xcb_connection_t* c)
 
 ActiveWindowPicture pictureOfActiveWindow()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return {};
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c || xcb_connection_has_error(c))
-        return {};
-    return pictureOnX11(c);
+    xcb_connection_t* c = x11::programConnection();
+    return c ? pictureOnX11(c) : ActiveWindowPicture{};
 }
 
 #else

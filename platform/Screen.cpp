@@ -4,15 +4,10 @@
 #include <QScreen>
 #include <QWidget>
 
-#ifdef SUITE_HAVE_XCB
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-#endif
+#include "platform/X11Desktop.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 
 namespace platform {
 
@@ -121,20 +116,7 @@ struct XDesktop {
     std::vector<ReservedStrip> strips;
 };
 
-template <class Reply>
-struct Freed {
-    Reply* r;
-    ~Freed() { std::free(r); }
-    Reply* operator->() const { return r; }
-    explicit operator bool() const { return r != nullptr; }
-};
-
-xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
-{
-    const Freed<xcb_intern_atom_reply_t> r{xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr)};
-    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
+using x11::Reply;
 
 std::vector<long> cardinalsOf(xcb_get_property_reply_t* r)
 {
@@ -149,21 +131,18 @@ std::vector<long> cardinalsOf(xcb_get_property_reply_t* r)
 
 std::optional<XDesktop> readXDesktop()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    xcb_connection_t* c = x11::programConnection();
+    if (!c)
         return std::nullopt;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    if (!c || xcb_connection_has_error(c))
-        return std::nullopt;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_screen_t* screen = x11::programScreen(c);
     if (!screen)
         return std::nullopt;
     const xcb_window_t root = screen->root;
-    static const xcb_atom_t workArea = atomNamed(c, "_NET_WORKAREA");
-    static const xcb_atom_t desktop = atomNamed(c, "_NET_CURRENT_DESKTOP");
-    static const xcb_atom_t clients = atomNamed(c, "_NET_CLIENT_LIST");
-    static const xcb_atom_t strut = atomNamed(c, "_NET_WM_STRUT");
-    static const xcb_atom_t strutPartial = atomNamed(c, "_NET_WM_STRUT_PARTIAL");
+    static const xcb_atom_t workArea = x11::atomNamed(c, "_NET_WORKAREA");
+    static const xcb_atom_t desktop = x11::atomNamed(c, "_NET_CURRENT_DESKTOP");
+    static const xcb_atom_t clients = x11::atomNamed(c, "_NET_CLIENT_LIST");
+    static const xcb_atom_t strut = x11::atomNamed(c, "_NET_WM_STRUT");
+    static const xcb_atom_t strutPartial = x11::atomNamed(c, "_NET_WM_STRUT_PARTIAL");
     XDesktop out;
     out.root = QSize(screen->width_in_pixels, screen->height_in_pixels);
 
@@ -173,9 +152,9 @@ std::optional<XDesktop> readXDesktop()
     const auto clientsCookie = xcb_get_property(c, 0, root, clients, XCB_ATOM_WINDOW, 0, 4096);
     const auto treeCookie = xcb_query_tree(c, root);
     const std::vector<long> areas =
-        cardinalsOf(Freed<xcb_get_property_reply_t>{xcb_get_property_reply(c, areaCookie, nullptr)}.r);
+        cardinalsOf(Reply<xcb_get_property_reply_t>(xcb_get_property_reply(c, areaCookie, nullptr)).get());
     const std::vector<long> current =
-        cardinalsOf(Freed<xcb_get_property_reply_t>{xcb_get_property_reply(c, desktopCookie, nullptr)}.r);
+        cardinalsOf(Reply<xcb_get_property_reply_t>(xcb_get_property_reply(c, desktopCookie, nullptr)).get());
     const size_t at = 4 * static_cast<size_t>(current.empty() ? 0 : std::max(0L, current[0]));
     if (areas.size() >= at + 4)
         out.workArea = QRect(int(areas[at]), int(areas[at + 1]), int(areas[at + 2]), int(areas[at + 3]));
@@ -185,22 +164,22 @@ std::optional<XDesktop> readXDesktop()
     // The panels: the windows the window manager looks after, and the
     // shown windows at the top of the screen (a panel it does not frame).
     std::vector<xcb_window_t> windows;
-    if (const Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(c, clientsCookie, nullptr)};
+    if (const Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(c, clientsCookie, nullptr)};
         r && r->format == 32) {
-        const auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(r.r));
-        windows.assign(v, v + xcb_get_property_value_length(r.r) / 4);
+        const auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
+        windows.assign(v, v + xcb_get_property_value_length(r.get()) / 4);
     }
     std::vector<xcb_window_t> children;
-    if (const Freed<xcb_query_tree_reply_t> t{xcb_query_tree_reply(c, treeCookie, nullptr)}) {
-        const xcb_window_t* v = xcb_query_tree_children(t.r);
-        children.assign(v, v + xcb_query_tree_children_length(t.r));
+    if (const Reply<xcb_query_tree_reply_t> t{xcb_query_tree_reply(c, treeCookie, nullptr)}) {
+        const xcb_window_t* v = xcb_query_tree_children(t.get());
+        children.assign(v, v + xcb_query_tree_children_length(t.get()));
     }
     std::vector<xcb_get_window_attributes_cookie_t> shown;
     shown.reserve(children.size());
     for (xcb_window_t w : children)
         shown.push_back(xcb_get_window_attributes(c, w));
     for (size_t i = 0; i < children.size(); ++i) {
-        const Freed<xcb_get_window_attributes_reply_t> a{xcb_get_window_attributes_reply(c, shown[i], nullptr)};
+        const Reply<xcb_get_window_attributes_reply_t> a{xcb_get_window_attributes_reply(c, shown[i], nullptr)};
         if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect &&
             std::find(windows.begin(), windows.end(), children[i]) == windows.end())
             windows.push_back(children[i]);
@@ -212,9 +191,9 @@ std::optional<XDesktop> readXDesktop()
                             xcb_get_property(c, 0, w, strut, XCB_ATOM_CARDINAL, 0, 4));
     for (const auto& [partialCookie, wholeCookie] : struts) {
         std::vector<long> values =
-            cardinalsOf(Freed<xcb_get_property_reply_t>{xcb_get_property_reply(c, partialCookie, nullptr)}.r);
+            cardinalsOf(Reply<xcb_get_property_reply_t>(xcb_get_property_reply(c, partialCookie, nullptr)).get());
         const std::vector<long> whole =
-            cardinalsOf(Freed<xcb_get_property_reply_t>{xcb_get_property_reply(c, wholeCookie, nullptr)}.r);
+            cardinalsOf(Reply<xcb_get_property_reply_t>(xcb_get_property_reply(c, wholeCookie, nullptr)).get());
         if (values.size() < 12)
             values = whole;
         for (const ReservedStrip& s : reservedStrips(values, out.root))

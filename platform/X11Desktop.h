@@ -1,0 +1,60 @@
+#pragma once
+// The program's own connection to the X server (Qt's) and the small pieces
+// that the readers of the desktop's properties share: the work area of each
+// monitor (Screen) and the active window (ActiveWindowPicture). Only where
+// the programs are built with xcb.
+#ifdef SUITE_HAVE_XCB
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace platform::x11 {
+
+struct FreeReply {
+    void operator()(void* p) const { std::free(p); }
+};
+// A reply of the X server, freed when it goes.
+template <class T>
+using Reply = std::unique_ptr<T, FreeReply>;
+
+// Qt's connection when the program runs on X11 and it is sound; null
+// otherwise.
+inline xcb_connection_t* programConnection()
+{
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    return c && !xcb_connection_has_error(c) ? c : nullptr;
+}
+
+// The atom of a name, made when the server does not know it yet, so that it
+// may be kept for the program's life.
+inline xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
+{
+    const Reply<xcb_intern_atom_reply_t> r(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The X screen the program's display names (DISPLAY's screen number).
+inline const xcb_screen_t* programScreen(xcb_connection_t* c)
+{
+    int screenNumber = 0;
+    char* host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screenNumber) == 0)
+        screenNumber = 0;
+    std::free(host);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && it.rem > 1; ++i)
+        xcb_screen_next(&it);
+    return it.data;
+}
+
+} // namespace platform::x11
+#endif
