@@ -179,14 +179,11 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory)
         // The file or its disk refused the run's transaction before it
         // stored anything (a lock, a file replaced): the results were not
         // stored either, in the same words.
-        if (dynamic_cast<const platform::FileWriteError*>(&e)) {
-            resultsRefused = true;
-            for (platform::MsgRequest& m : failureMessages(platform::ErrDbRefused, resultsNotStored(e)))
-                run.held.push_back(std::move(m));
-        } else {
-            for (platform::MsgRequest& m : failureMessages(e.number(), e.description()))
-                run.held.push_back(std::move(m));
-        }
+        const bool fileRefused = dynamic_cast<const platform::FileWriteError*>(&e) != nullptr;
+        resultsRefused = resultsRefused || fileRefused;
+        for (platform::MsgRequest& m : fileRefused ? failureMessages(platform::ErrDbRefused, resultsNotStored(e))
+                                                   : failureMessages(e.number(), e.description()))
+            run.held.push_back(std::move(m));
     } catch (const std::exception& e) {
         try {
             reportWritten();
