@@ -2,6 +2,7 @@
 #include "frame/DataFileWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/PrintedFile.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -154,6 +155,7 @@ void printReport(QWidget* window, const QList<ReportLine>& lines, const char* fa
 
         if (!printer.outputFileName().isEmpty()) {
             // One file holds every copy, each starting on a page of its own.
+            platform::PrintedFile file(printer);
             QPainter painter;
             if (!painter.begin(&printer))
                 throw platform::errPrinter(QStringLiteral("the file could not be written"));
@@ -164,6 +166,7 @@ void printReport(QWidget* window, const QList<ReportLine>& lines, const char* fa
             }
             if (!painter.end() || printer.printerState() == QPrinter::Error)
                 throw platform::errPrinter(QStringLiteral("the file could not be written"));
+            file.save();
             return;
         }
         for (int c = 0; c < copies; ++c) {

@@ -5,7 +5,6 @@
 #include "shell/Twips.h"
 
 #include <QAbstractItemModel>
-#include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -341,14 +340,10 @@ void PrinterSurface::endDocument()
 
 void PrinterSurface::abortDocument()
 {
-    const bool started = painter_.isActive() || printer_.printerState() == QPrinter::Error;
     if (painter_.isActive()) {
         printer_.abort();
         painter_.end();
     }
-    // A file that holds part of the grid is no print: take it away.
-    if (started && !printer_.outputFileName().isEmpty())
-        QFile::remove(printer_.outputFileName());
 }
 
 // ---------------------------------------------------------------- grid

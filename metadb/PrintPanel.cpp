@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Numbers.h"
+#include "platform/PrintedFile.h"
 #include "shell/ErrorLead.h"
 #include "shell/TextBox.h"
 #include "shell/Twips.h"
@@ -180,8 +181,12 @@ void PrintPanel::cmdPrint_Click()
                 !readMargin(txtMarginLeft_, o.margins.left) || !readMargin(txtMarginRight_, o.margins.right))
                 return;
             try {
-                PrintDG::PrinterSurface surface(*printer_);
-                PrintDG::PrintDataGrid(surface, *grid_, *rs, o);
+                platform::PrintedFile file(*printer_);
+                {
+                    PrintDG::PrinterSurface surface(*printer_);
+                    PrintDG::PrintDataGrid(surface, *grid_, *rs, o);
+                }
+                file.save();
             } catch (const platform::RuntimeError& e) {
                 failed = true;
                 failure = e.description();

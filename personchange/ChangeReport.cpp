@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Maker.h"
+#include "platform/PrintedFile.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -211,9 +212,11 @@ void printChangeReport(QWidget* window)
         if (copies < 1)
             return;
         printer.setCopyCount(1);
+        platform::PrintedFile file(printer);
         printCopies(printer,
                     changeReportLines([window](const QString& name) { return changeBoxText(window, name); }),
                     copies);
+        file.save();
     } catch (const platform::RuntimeError& e) {
         platform::msgBox(frame::failureMessage(kMsgChangePrintFailed, e.description()),
                          platform::MsgButtons::OK, platform::MsgIcon::None, {}, window);

@@ -2,6 +2,8 @@
 
 #include "platform/AppInfo.h"
 #include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/PrintedFile.h"
 #include "platform/WindowLife.h"
 #include "shell/ProgramShell.h"
 #include "shell/Resize.h"
@@ -183,9 +185,18 @@ void frmPrint::cmdPrint_Click()
     printer.setPageOrientation(pic.height() < pic.width() ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!platform::execPrintDialog(printer, this))
         return;
-    if (!ScreenCapture::PrintPictureFitted(printer, pic))
-        platform::msgBox(QStringLiteral("The captured window could not be printed. Please check the printer."),
-                         platform::MsgButtons::OK, platform::MsgIcon::Exclamation, {}, this);
+    QString cause = QStringLiteral("Please check the printer.");
+    try {
+        platform::PrintedFile file(printer);
+        if (ScreenCapture::PrintPictureFitted(printer, pic)) {
+            file.save();
+            return;
+        }
+    } catch (const platform::RuntimeError& e) {
+        cause = e.description();
+    }
+    platform::msgBox(QStringLiteral("The captured window could not be printed. ") + cause, platform::MsgButtons::OK,
+                     platform::MsgIcon::Exclamation, {}, this);
 }
 
 void frmPrint::cmdCopy_Click()

@@ -272,11 +272,13 @@ TEST_F(StudyReportPrint, CancelPrintsNothingAndFailureIsReported)
     }
     EXPECT_FALSE(QFile::exists(pdf));
 
-    testkit::PrintDialogScript printer(dir.filePath("no/such/folder/report.pdf"));
+    const QString nowhere = dir.filePath("no/such/folder/report.pdf");
+    testkit::PrintDialogScript printer(nowhere);
     testkit::MsgBoxScript msgs;
     meandiff::printStudyReport(window.get());
     ASSERT_EQ(msgs.count(), 1);
-    EXPECT_TRUE(msgs.shown()[0].text.startsWith(QString::fromUtf8(meandiff::kMsgSaveFailed) + "\nPrinter error"));
+    EXPECT_EQ(msgs.shown()[0].text, QString::fromUtf8(meandiff::kMsgSaveFailed) + "\nThe file " + nowhere +
+                                        " could not be saved: No such file or directory.");
     EXPECT_EQ(msgs.shown()[0].buttons, platform::MsgButtons::OK);
 }
 

@@ -212,10 +212,11 @@ TEST(CaptureDialog, WithNothingElseActiveItCapturesItselfAndPrintingCanFail)
     // A print job that cannot be written ends in a message.
     {
         msgs.clear();
-        testkit::PrintDialogScript broken(dir.filePath("no/such/folder/out.pdf"));
+        const QString nowhere = dir.filePath("no/such/folder/out.pdf");
+        testkit::PrintDialogScript broken(nowhere);
         testkit::click(testkit::find(&dlg, "cmdPrint"));
-        EXPECT_EQ(msgs.texts(),
-                  QStringList{"The captured window could not be printed. Please check the printer."});
+        EXPECT_EQ(msgs.texts(), QStringList{"The captured window could not be printed. The file " + nowhere +
+                                            " could not be saved: No such file or directory."});
     }
     // A portrait picture prints on a portrait page.
     {
