@@ -84,7 +84,9 @@ enum class ReportCopies {
 // The print command: asks for a printer, then prints the lines. Cancelling
 // the dialog ends silently; a printer failure is reported in an OK box
 // titled with the program title: failureSentence, a line break and the
-// error's description.
+// error's description. A print to a file is saved whole once it is finished
+// (platform::PrintedFile): a failure leaves an earlier file as it was and
+// names the file and the cause.
 void printReport(QWidget* window, const QList<ReportLine>& lines, const char* failureSentence,
                  ReportCopies copies = ReportCopies::EachAJob);
 

@@ -109,6 +109,8 @@ public:
     virtual void newPage() = 0;
     virtual void endDocument() = 0;
     // Ends a document that failed part-way so that nothing of it is printed.
+    // A file is never touched: a print to a file goes to memory until it is
+    // saved whole (platform::PrintedFile).
     virtual void abortDocument() = 0;
 };
 

@@ -44,8 +44,9 @@ extern const char* const kMsgChangePrintFailed;
 // File > Print Report: asks for a printer, then prints the report of the
 // window's boxes (found by objectName; a missing box reads as "") once per
 // copy requested, each copy a print job of its own (into one PDF file, one
-// copy after the other, when printing to a file). Cancelling the dialog ends
-// silently; a printer failure is reported in a message box.
+// copy after the other, when printing to a file, which is saved whole once
+// it is finished). Cancelling the dialog ends silently; a printer failure,
+// and a file that could not be saved, is reported in a message box.
 void printChangeReport(QWidget* window);
 
 } // namespace morvane

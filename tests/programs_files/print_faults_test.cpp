@@ -7,8 +7,9 @@
 #include "ProgramFiles.h"
 #include "metadb/frmMetData.h"
 #include "shell/frmPrint.h"
-#include "testkit/MetaDbWindows.h"
+#include "testkit/AnotherUser.h"
 #include "testkit/FaultInjection.h"
+#include "testkit/MetaDbWindows.h"
 #include "testkit/QtTestKit.h"
 
 #include <QApplication>
@@ -17,10 +18,6 @@
 #include <QTemporaryDir>
 
 #include <cstring>
-#include <pwd.h>
-#include <sys/prctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using programfiles::Program;
 
@@ -95,41 +92,6 @@ void expectOneMessageNaming(const QStringList& messages, const QString& pdf, con
     EXPECT_TRUE(messages[0].contains(cause)) << messages[0].toStdString();
 }
 
-// For the length of a scope the calling thread is another user ("nobody"),
-// real and effective, as a colleague on the same machine is: when the tests
-// run as root, what that user may not do is refused here too. The raw calls
-// change this thread only (the C library's wrappers change every thread),
-// and keep root as the saved user to come back to. Run as an ordinary user,
-// the tests are another user already, and nothing changes.
-class AsAnotherUser {
-public:
-    AsAnotherUser()
-    {
-        if (::geteuid() != 0)
-            return;
-        const passwd* nobody = ::getpwnam("nobody");
-        const uid_t uid = nobody ? nobody->pw_uid : 65534;
-        const gid_t gid = nobody ? nobody->pw_gid : 65534;
-        switched_ = ::syscall(SYS_setresgid, gid, gid, 0) == 0 && ::syscall(SYS_setresuid, uid, uid, 0) == 0;
-        EXPECT_TRUE(switched_) << "the thread could not become another user";
-    }
-    ~AsAnotherUser()
-    {
-        if (!switched_)
-            return;
-        EXPECT_EQ(::syscall(SYS_setresuid, 0, 0, 0), 0);
-        EXPECT_EQ(::syscall(SYS_setresgid, 0, 0, 0), 0);
-        // A change of user made the process undumpable, which also gives
-        // its /proc files to root; root again, it is as it was.
-        ::prctl(PR_SET_DUMPABLE, 1);
-    }
-    AsAnotherUser(const AsAnotherUser&) = delete;
-    AsAnotherUser& operator=(const AsAnotherUser&) = delete;
-
-private:
-    bool switched_ = false;
-};
-
 } // namespace
 
 TEST(PrintFaults, AFailedPrintToAPdfIsToldAndKeepsTheEarlierPdf)
@@ -186,7 +148,7 @@ TEST(PrintFaults, APdfTheUserMayNotWriteIsKeptAndTheRefusalTold)
         testkit::PrintDialogScript printer(pdf);
         testkit::MsgBoxScript msgs;
         {
-            AsAnotherUser other;
+            testkit::AsAnotherUser other;
             command.press();
         }
         expectOneMessageNaming(msgs.texts(), pdf, QString::fromLocal8Bit(std::strerror(EACCES)));
