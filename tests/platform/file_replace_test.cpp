@@ -182,8 +182,10 @@ TEST(FileReplace, KeepsPermissionsAndTreatsLinksAsAsked)
     // a folder is not either.
     ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     if (testkit::canActAsOtherUsers()) {
+        const testkit::TestUser owner = testkit::outsider();
         openToOthers(dir.path(), 0777);
-        EXPECT_EQ(testkit::runAsUser(testkit::outsider(), 022, [&] { return saveResult(file, "x"); }), 70);
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), owner.uid, owner.gid), 0);
+        EXPECT_EQ(testkit::runAsUser(owner, 022, [&] { return saveResult(file, "x"); }), 70);
         openToOthers(dir.path());
     } else {
         EXPECT_EQ(saveResult(file, "x"), 70);

@@ -169,12 +169,12 @@ TEST(FaultInjection, CountsCloseOpenReadAndUnlinkOnlyWhenNamed)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QByteArray name = QFile::encodeName(dir.path() + "/f.txt");
-    {
+    const auto makeFile = [&] {
         const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, "abc", 3), 3);
         ASSERT_EQ(::close(fd), 0);
-    }
+    };
     const struct {
         const char* what;
         testkit::FaultCall kind;
@@ -205,15 +205,7 @@ TEST(FaultInjection, CountsCloseOpenReadAndUnlinkOnlyWhenNamed)
              ::close(fd);
              return n == 1 ? 0 : -1;
          }},
-        {"unlink", testkit::FaultUnlink,
-         [&] {
-             const int result = ::unlink(name.constData());
-             if (result == 0) {
-                 const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
-                 ::close(fd);
-             }
-             return result;
-         }},
+        {"unlink", testkit::FaultUnlink, [&] { return ::unlink(name.constData()); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,11 +213,13 @@ TEST(FaultInjection, CountsCloseOpenReadAndUnlinkOnlyWhenNamed)
         plan.under = dir.path().toStdString();
         plan.failAt = 1;
         plan.error = EIO;
+        makeFile();
         {
             FaultInjection unnamed(plan);
             EXPECT_EQ(c.call(), 0);
             EXPECT_FALSE(unnamed.fired());
         }
+        makeFile();
         plan.calls = c.kind;
         FaultInjection named(plan);
         EXPECT_EQ(c.call(), -1);
@@ -233,6 +227,7 @@ TEST(FaultInjection, CountsCloseOpenReadAndUnlinkOnlyWhenNamed)
         EXPECT_TRUE(named.fired());
     }
     // A close of a file only read is no write's last step: never counted.
+    makeFile();
     FaultPlan plan;
     plan.under = dir.path().toStdString();
     plan.calls = testkit::FaultClose;
