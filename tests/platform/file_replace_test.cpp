@@ -45,6 +45,22 @@ int saveResult(const QString& path, const QByteArray& bytes)
     return failed ? failed->toError().number() : 0;
 }
 
+// A save made while the plan's calls under the file's folder fail.
+std::optional<platform::FileWriteFailure> saveWithFaults(const QString& path, const QByteArray& bytes, unsigned calls,
+                                                         int failAt, int error, bool sticky = false)
+{
+    testkit::FaultPlan plan;
+    plan.under = QFileInfo(path).absolutePath().toStdString();
+    plan.calls = calls;
+    plan.failAt = failAt;
+    plan.error = error;
+    plan.sticky = sticky;
+    testkit::FaultInjection faults(plan);
+    auto failed = platform::replaceFile(path, bytes);
+    EXPECT_TRUE(faults.fired());
+    return failed;
+}
+
 } // namespace
 
 TEST(FileReplace, EachFailedCallRefusesTheSaveAndKeepsTheOldFile)
@@ -128,17 +144,7 @@ TEST(FileReplace, AFailedSyncIsNoSave)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.qln"));
     ASSERT_TRUE(testkit::writeFileBytes(path, "old"));
-    testkit::FaultPlan plan;
-    plan.under = dir.path().toStdString();
-    plan.calls = testkit::FaultSync;
-    plan.failAt = 1;
-    plan.error = EIO;
-    std::optional<platform::FileWriteFailure> failed;
-    {
-        testkit::FaultInjection faults(plan);
-        failed = platform::replaceFile(path, QByteArray("new"));
-        EXPECT_TRUE(faults.fired());
-    }
+    const auto failed = saveWithFaults(path, "new", testkit::FaultSync, 1, EIO);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->description(),
               QStringLiteral("The file ") + QDir::toNativeSeparators(path)
@@ -366,18 +372,7 @@ TEST(FileReplace, AFailedFolderSyncFailsOnlyASaveItCanTakeBack)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("data.mrv"));
         ASSERT_TRUE(testkit::writeFileBytes(path, "old"));
-        testkit::FaultPlan plan;
-        plan.under = dir.path().toStdString();
-        plan.calls = c.calls;
-        plan.failAt = 2;
-        plan.error = c.error;
-        plan.sticky = c.sticky;
-        std::optional<platform::FileWriteFailure> failed;
-        {
-            testkit::FaultInjection faults(plan);
-            failed = platform::replaceFile(path, QByteArray("new"));
-            EXPECT_TRUE(faults.fired());
-        }
+        const auto failed = saveWithFaults(path, "new", c.calls, 2, c.error, c.sticky);
         EXPECT_EQ(!failed, c.saved) << (failed ? failed->description().toStdString() : "");
         EXPECT_EQ(testkit::fileBytes(path), QByteArray(c.saved ? "new" : "old"));
         EXPECT_EQ(testkit::namesInFolder(dir.path()), QStringList{QStringLiteral("data.mrv")});
@@ -391,17 +386,7 @@ TEST(FileReplace, ACleanUpThatFailsIsSaidAndTheNextSaveDoesIt)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.tvq"));
     ASSERT_TRUE(testkit::writeFileBytes(path, "old"));
-    testkit::FaultPlan plan;
-    plan.under = dir.path().toStdString();
-    plan.calls = testkit::FaultRename | testkit::FaultUnlink;
-    plan.failAt = 1;
-    plan.error = EIO;
-    plan.sticky = true;
-    std::optional<platform::FileWriteFailure> failed;
-    {
-        testkit::FaultInjection faults(plan);
-        failed = platform::replaceFile(path, QByteArray("new"));
-    }
+    const auto failed = saveWithFaults(path, "new", testkit::FaultRename | testkit::FaultUnlink, 1, EIO, true);
     ASSERT_TRUE(failed);
     EXPECT_EQ(testkit::fileBytes(path), QByteArray("old"));
     const QStringList left = testkit::namesInFolder(dir.path());

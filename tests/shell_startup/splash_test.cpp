@@ -8,8 +8,8 @@
 #include "programs/ProgramTables.h"
 #include "shell/frmSplash.h"
 #include "testkit/FaultInjection.h"
-#include "testkit/FileAccessAsUser.h"
 #include "testkit/QtTestKit.h"
+#include "testkit/UnreadableFile.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -251,34 +251,12 @@ TEST(Splash, AListOfDefaultsThatCannotBeReadWholeIsLeftAsItWas)
     const QByteArray defaults = "[Default Applications]\nx-scheme-handler/http=browser.desktop;\n"
                                 "application/pdf=viewer.desktop;\nimage/png=images.desktop;\n\n"
                                 "[Added Associations]\ntext/plain=editor.desktop;\n";
-    const struct {
-        const char* what;
-        bool readFault;   // the read fails (EIO); otherwise the user may write the list but not read it
-    } cases[] = {
-        {"a read that fails", true},
-        {"a list the user may write but not read", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const auto how : {testkit::Unreadable::ReadFails, testkit::Unreadable::WriteOnly}) {
+        SCOPED_TRACE(testkit::unreadableText(how));
         XdgSandbox box;
         const QString list = ft::mimeAppsListPath();
         ASSERT_TRUE(testkit::writeFileBytes(list, defaults));
-        if (c.readFault) {
-            testkit::FaultPlan plan;
-            plan.under = box.configHome.toStdString();
-            plan.calls = testkit::FaultRead;
-            plan.failAt = 1;
-            plan.error = EIO;
-            plan.sticky = true;
-            testkit::FaultInjection faults(plan);
-            start(programs::tarvossShell(), box);
-            EXPECT_TRUE(faults.fired());
-        } else {
-            ASSERT_TRUE(QFile::setPermissions(list, QFile::WriteOwner));
-            testkit::FileAccessAsUser user;
-            start(programs::tarvossShell(), box);
-        }
-        ASSERT_TRUE(QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner));
+        testkit::whileUnreadable(list, how, [&] { start(programs::tarvossShell(), box); });
         EXPECT_EQ(testkit::fileBytes(list), defaults);
         EXPECT_EQ(testkit::namesInFolder(box.configHome), QStringList{QStringLiteral("mimeapps.list")});
         // The class entries, which could be read, were written.
