@@ -42,6 +42,12 @@ TEST(Settings, AFileThatCannotBeReadWholeIsLeftAsItWas)
     EXPECT_EQ(platform::getSetting(QStringLiteral("Kept"), QStringLiteral("Key")), QStringLiteral("the user's"));
     EXPECT_EQ(platform::getSetting(QStringLiteral("Kept"), QStringLiteral("Other"), QStringLiteral("gone")),
               QStringLiteral("gone"));
+    // Each save is read back at once, also one of the same length made in
+    // the same moment as the one before.
+    for (int i = 0; i < 10; ++i) {
+        platform::saveSetting(QStringLiteral("Window"), QStringLiteral("Top"), QString::number(i));
+        EXPECT_EQ(platform::getSetting(QStringLiteral("Window"), QStringLiteral("Top")), QString::number(i));
+    }
     QFile::remove(path);
     platform::setAppInfo(saved);
 }
