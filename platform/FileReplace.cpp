@@ -199,6 +199,8 @@ int linkNew(const QByteArray& temp, const QByteArray& target)
 // 0, or the errno of the read or write that failed.
 int copyBytes(int from, int to, qint64 length)
 {
+    if (::lseek(to, 0, SEEK_SET) != 0)
+        return errno;
     std::vector<char> buffer(1 << 16);
     qint64 at = 0;
     while (at < length) {
@@ -209,16 +211,8 @@ int copyBytes(int from, int to, qint64 length)
             return errno;
         if (n == 0)
             return EIO;   // the file ended before its length
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::pwrite(to, buffer.data() + done, static_cast<size_t>(n - done), at + done);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w < 0)
-                return errno;
-            if (w == 0)
-                return ENOSPC;
-            done += w;
-        }
+        if (const int error = writeAll(to, buffer.data(), n))
+            return error;
         at += n;
     }
     return 0;

@@ -45,6 +45,26 @@ int saveResult(const QString& path, const QByteArray& bytes)
     return failed ? failed->toError().number() : 0;
 }
 
+// A second name of the same file.
+bool hardLink(const QString& file, const QString& name)
+{
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()) == 0;
+}
+
+// The folder before a save: `path` holding `old` or missing, and `other`
+// a second name of it or missing.
+void layOut(const QString& path, const QString& other, bool existing, const QByteArray& old, bool linked)
+{
+    QFile::remove(path);
+    QFile::remove(other);
+    if (existing) {
+        ASSERT_TRUE(testkit::writeFileBytes(path, old));
+    }
+    if (linked) {
+        ASSERT_TRUE(hardLink(path, other));
+    }
+}
+
 // A save made while the plan's calls under the file's folder fail.
 std::optional<platform::FileWriteFailure> saveWithFaults(const QString& path, const QByteArray& bytes, unsigned calls,
                                                          int failAt, int error, bool sticky = false)
@@ -95,14 +115,7 @@ TEST(FileReplace, EachFailedCallRefusesTheSaveAndKeepsTheOldFile)
             const int runs = testkit::sweepFaults(
                 plan,
                 [&] {
-                    QFile::remove(path);
-                    QFile::remove(other);
-                    if (c.existing) {
-                        ASSERT_TRUE(testkit::writeFileBytes(path, old));
-                    }
-                    if (c.linked) {
-                        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-                    }
+                    layOut(path, other, c.existing, old, c.linked);
                     before = testkit::namesInFolder(dir.path());
                 },
                 [&] { failed = platform::replaceFile(path, fresh, {c.mode}); },
@@ -240,7 +253,7 @@ TEST(FileReplace, SavesNamesUpToTheLongestTheFileSystemTakes)
         EXPECT_FALSE(platform::replaceFile(path, QByteArray("first")));
         EXPECT_FALSE(platform::replaceFile(path, QByteArray("second")));
         EXPECT_FALSE(platform::replaceFile(made, QByteArray("new"), {FileReplaceMode::CreateNew}));
-        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(linked).constData()), 0);
+        ASSERT_TRUE(hardLink(path, linked));
         EXPECT_FALSE(platform::replaceFile(path, QByteArray("in place")));
         EXPECT_EQ(testkit::fileBytes(path), QByteArray("in place"));
         EXPECT_EQ(testkit::fileBytes(linked), QByteArray("in place"));
@@ -258,7 +271,7 @@ TEST(FileReplace, AFileWithOtherLinksKeepsThem)
     const QString other = dir.filePath(QStringLiteral("copy kept elsewhere.qln"));
     ASSERT_TRUE(testkit::writeFileBytes(path, QByteArray(5000, 'o')));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    ASSERT_TRUE(hardLink(path, other));
     const ino_t inode = statOf(path).st_ino;
     for (const QByteArray& bytes : {QByteArray("shorter"), QByteArray(9000, 'l')}) {
         EXPECT_FALSE(platform::replaceFile(path, bytes));
@@ -424,14 +437,7 @@ TEST(FileReplace, ASaveAfterOneKilledAtAnyCallLeavesNothingBehind)
         const QByteArray old(3000, 'o'), fresh(70000, 'f'), newest("newest");
         int killed = 0;
         for (int n = 1; n < 100; ++n) {
-            QFile::remove(path);
-            QFile::remove(other);
-            if (c.existing) {
-                ASSERT_TRUE(testkit::writeFileBytes(path, old));
-            }
-            if (c.linked) {
-                ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-            }
+            ASSERT_NO_FATAL_FAILURE(layOut(path, other, c.existing, old, c.linked));
             std::fflush(nullptr);
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
