@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <initializer_list>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -90,23 +91,36 @@ QByteArray scratchName(const QByteArray& place, const QByteArray& tag, const cha
     return place + "/." + tag + '.' + random + suffix;
 }
 
-// Whether `entry` is a name a save of the file with this tag gives its files
-// (a database engine's journal of one of them included); `main` receives the
-// name of the file itself.
-bool isScratchOf(const QByteArray& entry, const QByteArray& tag, QByteArray* main)
+// Whether `entry` is ".<stem>.<six letters><suffix>" with one of the
+// suffixes, or a database engine's journal of such a file; `main` receives
+// the name of the file itself.
+bool isScratchOf(const QByteArray& entry, const QByteArray& stem, std::initializer_list<const char*> suffixes,
+                 QByteArray* main)
 {
     QByteArray name = entry;
     if (name.endsWith("-journal"))
         name.chop(8);
-    const int length = 1 + tag.size() + 1 + kRandomLength + 4;
-    if (name.size() != length || !name.startsWith('.') || name.mid(1, tag.size()) != tag
-        || name.at(1 + tag.size()) != '.' || !(name.endsWith(".new") || name.endsWith(".old")))
+    const QByteArray lead = '.' + stem + '.';
+    if (stem.isEmpty() || !name.startsWith(lead) || name.size() < lead.size() + kRandomLength)
         return false;
-    for (const char c : name.mid(2 + tag.size(), kRandomLength))
+    for (const char c : name.mid(lead.size(), kRandomLength))
         if (!std::isalnum(static_cast<unsigned char>(c)))
             return false;
-    *main = name;
-    return true;
+    const QByteArray suffix = name.mid(lead.size() + kRandomLength);
+    for (const char* s : suffixes)
+        if (suffix == s) {
+            *main = name;
+            return true;
+        }
+    return false;
+}
+
+// Whether `entry` is a name a save of the file with this tag gives its
+// files, or one that the save gave them before its names had one length
+// (".<name>.<six letters>", and the same with ".old").
+bool isLeftoverOf(const QByteArray& entry, const QByteArray& tag, const QByteArray& name, QByteArray* main)
+{
+    return isScratchOf(entry, tag, {".new", ".old"}, main) || isScratchOf(entry, name, {"", ".old"}, main);
 }
 
 // Whether a save still holds the file: its lock is taken.
@@ -120,20 +134,21 @@ bool heldBySave(const QByteArray& path)
     return held;
 }
 
-// Removes what saves of the file with this tag that were stopped left in
-// the folder: the user's own files of the save's names that no save holds.
-void removeLeftovers(const QByteArray& place, const QByteArray& tag)
+// Removes what saves of the file `name` (with this tag) that were stopped
+// left in the folder: the user's own files of the save's names that no save
+// holds.
+void removeLeftovers(const QByteArray& place, const QByteArray& tag, const QByteArray& name)
 {
     DIR* dir = ::opendir(place.constData());
     if (!dir)
         return;
     std::vector<QByteArray> left;
     while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
+        const QByteArray found(entry->d_name);
         QByteArray main;
-        if (!isScratchOf(name, tag, &main))
+        if (!isLeftoverOf(found, tag, name, &main))
             continue;
-        const QByteArray path = place + '/' + name;
+        const QByteArray path = place + '/' + found;
         struct stat st {};
         if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
             continue;
@@ -304,7 +319,7 @@ std::optional<FileWriteFailure> saveInPlace(const QString& path, const QByteArra
         } catch (const RuntimeError& e) {
             return FileWriteFailure{path, EACCES, e.description()};
         }
-        removeLeftovers(place, tag);
+        removeLeftovers(place, tag, {});
     }
 
     QByteArray freshName, keptName;
@@ -449,7 +464,7 @@ std::optional<FileWriteFailure> replaceFile(const QString& path, const FileConte
     } else if (errno != ENOENT) {
         return failure(path, errno);
     }
-    removeLeftovers(folder, tag);
+    removeLeftovers(folder, tag, name);
     if (exists && options.mode == FileReplaceMode::Replace && S_ISREG(old.st_mode) && !renameKeepsTheFile(folder, old))
         return saveInPlace(path, target, folder, tag, content);
 

@@ -23,7 +23,8 @@
 // (".<12 letters>.<6 letters>.new" and ".old"), so that every name the file
 // system takes can be saved. A save that was stopped (a kill, a power cut)
 // may leave them behind; the next save of the same file removes those that
-// belong to the user and that no running save holds.
+// belong to the user and that no running save holds, and so those of the
+// names saves gave them before (".<name>.<6 letters>", and with ".old").
 #include "platform/Errors.h"
 
 #include <QByteArray>

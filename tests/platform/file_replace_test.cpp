@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -414,6 +415,39 @@ TEST(FileReplace, ACleanUpThatFailsIsSaidAndTheNextSaveDoesIt)
     EXPECT_FALSE(platform::replaceFile(path, QByteArray("newer")));
     EXPECT_EQ(testkit::fileBytes(path), QByteArray("newer"));
     EXPECT_EQ(testkit::namesInFolder(dir.path()), QStringList{QStringLiteral("data.tvq")});
+}
+
+// What stopped saves of the same file left, under the names saves give
+// their files now and gave them before, goes with the next save; what a
+// running save holds, another user's files and names of other forms stay.
+TEST(FileReplace, ASaveRemovesWhatStoppedSavesOfTheFileLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.tvq"));
+    ASSERT_TRUE(testkit::writeFileBytes(path, "old"));
+    const QStringList left{QStringLiteral(".data.tvq.Ab12Cd"), QStringLiteral(".data.tvq.Xy34Zw.old"),
+                           QStringLiteral(".data.tvq.Qq11Rr-journal")};
+    QStringList kept{QStringLiteral(".data.tvq.keep"), QStringLiteral(".data.tvq.Ab12Cd.bak"),
+                     QStringLiteral(".other.tvq.Ab12Cd"), QStringLiteral("data.tvq.Ab12Cd"),
+                     QStringLiteral(".data.tvq.Held01")};
+    if (testkit::canActAsOtherUsers())
+        kept << QStringLiteral(".data.tvq.Other1");
+    for (const QString& name : left + kept)
+        ASSERT_TRUE(testkit::writeFileBytes(dir.filePath(name), "left"));
+    if (testkit::canActAsOtherUsers()) {
+        ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(QStringLiteral(".data.tvq.Other1"))).constData(),
+                          testkit::outsider().uid, testkit::outsider().gid),
+                  0);
+    }
+    QFile held(dir.filePath(QStringLiteral(".data.tvq.Held01")));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_FALSE(platform::replaceFile(path, QByteArray("new")));
+    QStringList expected = kept;
+    expected << QStringLiteral("data.tvq");
+    expected.sort();
+    EXPECT_EQ(testkit::namesInFolder(dir.path()), expected);
 }
 
 // A save killed at any of its calls leaves the old file or the new one, and
