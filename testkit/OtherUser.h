@@ -1,8 +1,8 @@
 #pragma once
-// A part of a test run as another user, as people share a machine: in a
+// A step of a test run as another user, as people share a machine: in a
 // child process that takes the user's id, group and supplementary groups
 // (which only root may take, so these tests run in full where the suite runs
-// as root, as CI does) and ends with the part's result. The users need no
+// as root, as CI does) and ends with the step's result. The users need no
 // names: the system checks numbers only.
 #include <sys/types.h>
 #include <sys/stat.h>
@@ -32,11 +32,11 @@ inline TestUser outsider() { return {54329, 54329, {}}; }
 // Whether this test program may act as other users.
 inline bool canActAsOtherUsers() { return ::geteuid() == 0; }
 
-// Runs `part` as the user in a child process, with the umask given, and
+// Runs `step` as the user in a child process, with the umask given, and
 // returns what it returns (0 to 255), or -1 when the child could not become
 // the user or ended otherwise. A test program that is not root runs it only
 // as its own user.
-inline int runAsUser(const TestUser& user, mode_t umask, const std::function<int()>& part)
+inline int runAsUser(const TestUser& user, mode_t umask, const std::function<int()>& step)
 {
     std::fflush(nullptr);
     const pid_t child = ::fork();
@@ -51,7 +51,7 @@ inline int runAsUser(const TestUser& user, mode_t umask, const std::function<int
         if (!become && user.uid != ::geteuid())
             ::_exit(254);
         ::umask(umask);
-        const int result = part();
+        const int result = step();
         std::fflush(nullptr);
         ::_exit(result & 0xff);
     }
