@@ -175,6 +175,17 @@ int engineSystemError(const QString& description, const platform::Connection* co
     return platform::store::databaseSystemError(engine, code);
 }
 
+// A new or copied database that the engine could open for reading only
+// would refuse every edit: that is said, naming the file and the cause.
+void requireWritable(const platform::Connection* connection, const QString& path)
+{
+    sqlite3* engine = connection && connection->isOpen() ? platform::sqliteHandle(connection->database()) : nullptr;
+    if (const int error = platform::readOnlyCause(engine, path))
+        throw platform::RuntimeError(platform::errorNumberOf(error),
+                                     QStringLiteral("The database %1 cannot be opened for writing: %2.")
+                                         .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error))));
+}
+
 } // namespace
 
 bool DatabaseFileCommands::runSteps(const std::vector<std::function<void()>>& steps, const QString& file,
@@ -250,6 +261,7 @@ void DatabaseFileCommands::create()
             [this, path] {
                 w_.commitPendingEdit();
                 w_.openStudies(path);
+                requireWritable(w_.connection_.get(), path);
             },
             [this, studies] {
                 platform::Recordset& rs = studies();
@@ -302,7 +314,10 @@ void DatabaseFileCommands::copyAs()
                 platform::backupDatabase(source, path, qint64(1) << 30, false);
                 made = true;
             },
-            [this, path] { w_.openStudies(path); },
+            [this, path] {
+                w_.openStudies(path);
+                requireWritable(w_.connection_.get(), path);
+            },
             [this, path] {
                 w_.setWindowTitle(windowCaption(path));
                 w_.setLastPath(path);

@@ -92,23 +92,25 @@ QString columnDefinition(const StudyColumn& c)
 }
 
 // Builds the empty study table into the new file: 0, or the system's cause
-// of a write the engine could not make. Raises platform::RuntimeError for a
-// failure the engine gives in its own words.
-int buildInto(const QString& file)
+// of a write the engine could not make. Raises platform::RuntimeError naming
+// the database `shown` for a failure the engine gives in its own words.
+int buildInto(const QString& file, const QString& shown)
 {
     sqlite3* db = nullptr;
     const auto close = qScopeGuard([&db] { sqlite3_close_v2(db); });
-    const auto failed = [&db](int code) -> int {
+    const auto failed = [&db, &shown](int code) -> int {
         if (const int error = platform::store::databaseSystemError(db, code))
             return error;
-        throw platform::RuntimeError(ErrCannotCreate, db ? QString::fromUtf8(sqlite3_errmsg(db))
-                                                         : QString::fromUtf8(sqlite3_errstr(code)));
+        const QString words = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+        throw platform::RuntimeError(ErrCannotCreate, platform::FileWriteFailure{shown, 0, words}.description());
     };
     // The file exists (empty); it is opened, never made, and no one sees it
     // before it is whole.
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
         return failed(rc);
+    if (const int error = platform::readOnlyCause(db, file))
+        return error;
     if (!platform::writeWithoutJournal(db))
         return failed(sqlite3_errcode(db));
     QStringList statements = studyTableDdl();
@@ -183,9 +185,9 @@ void createStudyDatabase(const QString& path)
     // and on the disk, and never in place of a file that appeared meanwhile.
     const auto failed = platform::replaceFile(
         path,
-        [](int, const QString& scratch) {
+        [&path](int, const QString& scratch) {
             const auto removeJournal = qScopeGuard([&] { QFile::remove(scratch + QStringLiteral("-journal")); });
-            return buildInto(scratch);
+            return buildInto(scratch, path);
         },
         {platform::FileReplaceMode::CreateNew});
     if (failed)

@@ -17,6 +17,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -93,6 +95,17 @@ bool writeWithoutJournal(sqlite3* db)
         == SQLITE_OK;
 }
 
+int readOnlyCause(sqlite3* db, const QString& file)
+{
+    if (!db || sqlite3_db_readonly(db, "main") != 1)
+        return 0;
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return EIO;
+}
+
 bool looksLikeDatabase(const QString& path)
 {
     QFile f(path);
@@ -151,6 +164,8 @@ void backupDatabase(const QString& source, const QString& destination, qint64 by
             rc = sqlite3_open_v2(QFile::encodeName(tempPath).constData(), &to.db, SQLITE_OPEN_READWRITE, nullptr);
             if (rc != SQLITE_OK)
                 return writeFailure(to.db, rc);
+            if (const int error = readOnlyCause(to.db, tempPath))
+                return error;
             if (!writeWithoutJournal(to.db))
                 return writeFailure(to.db, sqlite3_errcode(to.db));
             sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main");

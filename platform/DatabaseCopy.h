@@ -16,6 +16,15 @@ namespace platform {
 // is synced once, whole, when it takes its name. False when refused.
 bool writeWithoutJournal(sqlite3* db);
 
+// 0 when the connection `db` may write its database `file`; otherwise the
+// system's cause of its having the file open for reading only. The engine,
+// refused a file for writing, opens it for reading without a word and then
+// refuses every write as "attempt to write a readonly database", naming
+// neither the file nor the cause: the cause is the errno of opening the file
+// for writing once more, or EIO when that now succeeds (an error the engine
+// met and keeps no cause of).
+int readOnlyCause(sqlite3* db, const QString& file);
+
 // Whether the file begins as an SQLite database does.
 bool looksLikeDatabase(const QString& path);
 

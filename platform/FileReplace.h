@@ -1,9 +1,30 @@
 #pragma once
-// The one way a file is saved: its new content goes to a new file in the
+// The one way a file is saved. A save that fails at any step leaves the old
+// file as it was, byte for byte, and nothing else behind, and says which
+// file failed and why.
+//
+// What a save keeps. The new content normally goes to a new file in the
 // same folder, which takes the file's name only once every byte of it is
-// known to be on the disk. A save that fails at any step leaves the old file
-// as it was, byte for byte, and nothing else behind, and says which file
-// failed and why.
+// known to be on the disk; that new file is given the old file's mode,
+// owner and group, so the file keeps all three. Where such a rename would
+// not keep the file what it was, the content is written into the file
+// itself instead, which then keeps its inode and with it its mode, owner,
+// group, other hard links, access lists and extended attributes: a file
+// with other hard links, a file whose owner or group a new file of this
+// user cannot take (another user's file in a shared or sticky folder), a
+// file in a folder the user may not give names in. Before such a save
+// writes the file, a copy of the old content is made beside it (in the
+// user's temporary folder when the file's folder takes no new names) and
+// synced; any failure writes the old content back, and the copy is removed
+// once the file holds the one content or the other. A file replaced by a
+// rename loses its access lists and extended attributes.
+//
+// The save's own files have names that do not grow with the file's name
+// (".<12 letters>.<6 letters>.new" and ".old"), so that every name the file
+// system takes can be saved. A save that was stopped (a kill, a power cut)
+// may leave them behind; the next save of the same file removes those that
+// belong to the user and that no running save holds, and so those of the
+// names saves gave them before (".<name>.<6 letters>", and with ".old").
 #include "platform/Errors.h"
 
 #include <QByteArray>
@@ -33,7 +54,8 @@ enum class FileReplaceMode {
     // An existing file is replaced; a link of that name is followed and the
     // file it names replaced. A file the user may not write is refused.
     Replace,
-    // An existing file or link of that name is replaced itself, never followed.
+    // An existing file or link of that name is replaced itself, never followed
+    // and never written into: always by a rename.
     ReplaceNoFollow,
     // The file must not exist yet: a file or link of that name is refused
     // ("File exists"), also one that appears while the new file is written.
@@ -43,7 +65,8 @@ enum class FileReplaceMode {
 struct FileReplaceOptions {
     FileReplaceMode mode = FileReplaceMode::Replace;
     // The new file's permissions; -1: those of the file replaced, or for a
-    // new file read and write for everyone the user's umask allows.
+    // new file read and write for everyone the user's umask allows. A file
+    // written in place keeps its own.
     int permissions = -1;
 };
 
@@ -56,8 +79,15 @@ using FileContentWriter = std::function<int(int fd, const QString& tempPath)>;
 // Saves `path`: makes a new file beside it, writes the content, syncs it to
 // the disk and closes it (each result checked), then puts it in place of the
 // old file in one step (a rename; for CreateNew a link, which never replaces
-// a file) and syncs the folder. On any failure the new file is removed and
-// the old one is there as it was; the failure is returned.
+// a file) and syncs the folder; or, where a rename would not keep the file
+// what it was (see above; only in Replace mode), writes the content into the
+// file itself. On any failure the save's own files are removed and the old
+// file is there as it was; the failure is returned, and says so when one of
+// the save's files could not be removed. A folder whose sync fails after
+// the rename gives the old file back under its name (the failure is
+// returned); on a file system without hard links, where the old file keeps
+// no second name to give back, the new file, synced whole, stays in its
+// place and the save counts as done.
 [[nodiscard]] std::optional<FileWriteFailure> replaceFile(const QString& path, const FileContentWriter& content,
                                                           const FileReplaceOptions& options = {});
 [[nodiscard]] std::optional<FileWriteFailure> replaceFile(const QString& path, const QByteArray& bytes,

@@ -51,14 +51,16 @@ QString bareExtension(const QString& extension)
     return e.toLower();
 }
 
-// Loads the class entry; a missing entry starts as a fresh one.
+// Loads the class entry; a missing entry starts as a fresh one. An entry
+// that cannot be read whole is not started afresh, which would lose it.
 bool loadEntry(const QString& className, KeyFile& kf, bool create)
 {
     if (!validClassName(className))
         return false;
-    if (kf.load(classEntryPath(className)) && kf.hasGroup(kEntryGroup))
+    const KeyFile::Read read = kf.read(classEntryPath(className));
+    if (read == KeyFile::Read::Whole && kf.hasGroup(kEntryGroup))
         return true;
-    if (!create)
+    if (!create || read == KeyFile::Read::Unreadable)
         return false;
     kf = KeyFile();
     kf.setRaw(kEntryGroup, QStringLiteral("Type"), QStringLiteral("Application"));
@@ -244,12 +246,16 @@ bool setExtensionClass(const QString& extension, const QString& className)
         ok = QDir().mkpath(QFileInfo(path).absolutePath()) && !replaceFile(path, xml);
     }
 
-    // The type's default application.
+    // The type's default application, among the user's others: a list that
+    // cannot be read whole is left as it is.
     {
         KeyFile kf;
-        kf.load(mimeAppsListPath());
-        kf.setRaw(kDefaultsGroup, type, entryFileName(className) + QLatin1Char(';'));
-        ok = kf.save(mimeAppsListPath()) && ok;
+        if (kf.read(mimeAppsListPath()) == KeyFile::Read::Unreadable) {
+            ok = false;
+        } else {
+            kf.setRaw(kDefaultsGroup, type, entryFileName(className) + QLatin1Char(';'));
+            ok = kf.save(mimeAppsListPath()) && ok;
+        }
     }
 
     // The class entry opens the type.

@@ -11,7 +11,10 @@
 // case, so ".TVQ" and "tvq" are one key.
 //
 // Every write replaces its file as a whole (platform::replaceFile): a failed
-// write leaves the old file as it was. Writers return false on failure and never throw.
+// write leaves the old file as it was. A file that is edited (an entry,
+// mimeapps.list) is written back only when it was read whole or is missing;
+// one that cannot be read, or not to its end, is left as it was. Writers
+// return false on failure and never throw.
 #include <QString>
 #include <QStringList>
 
@@ -81,7 +84,9 @@ QString associatedProgram(const QString& extension);
 
 // Tells the desktop that associations changed: rebuilds the user's MIME and
 // desktop-entry caches with update-mime-database and update-desktop-database
-// when they are installed. Nothing is reported.
+// when they are installed. Nothing is reported. Callers call it only after
+// every write it follows succeeded: a cache tool run on a disk that refused
+// those writes may fail to write its own cache whole.
 void notifyAssociationsChanged();
 
 // ---- Desktop-entry Exec quoting -----------------------------------------

@@ -75,20 +75,23 @@ QStringList splitList(const QString& raw)
     return out;
 }
 
-bool KeyFile::load(const QString& path)
+KeyFile::Read KeyFile::read(const QString& path)
 {
     lines_.clear();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QString text = QString::fromUtf8(f.readAll());
+        return QFileInfo::exists(path) || QFileInfo(path).isSymLink() ? Read::Unreadable : Read::Missing;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return Read::Unreadable;
+    const QString text = QString::fromUtf8(bytes);
     lines_ = text.split(QLatin1Char('\n'));
     if (!lines_.isEmpty() && lines_.last().isEmpty())
         lines_.removeLast();
     for (QString& l : lines_)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
-    return true;
+    return Read::Whole;
 }
 
 bool KeyFile::save(const QString& path) const

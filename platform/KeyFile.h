@@ -21,8 +21,17 @@ QStringList splitList(const QString& raw);
 // lines, and a group set anew at the end of the file.
 class KeyFile {
 public:
-    // False when the file cannot be read; the lines are then empty.
-    bool load(const QString& path);
+    enum class Read {
+        Whole,        // every byte of the file was read
+        Missing,      // no file of that name
+        Unreadable,   // a file that could not be read, or not to its end
+    };
+    // Reads the file's lines; unless it was read whole the lines are empty.
+    // A file that is to be written back is edited only when it was read
+    // whole or is missing: written back from less, it would lose the rest.
+    Read read(const QString& path);
+    // Whether the file was read whole.
+    bool load(const QString& path) { return read(path) == Read::Whole; }
     // Writes the lines whole (replaceFile), making the folder; false on failure.
     bool save(const QString& path) const;
 

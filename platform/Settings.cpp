@@ -1,12 +1,74 @@
 #include "platform/Settings.h"
 #include "platform/AppInfo.h"
+#include "platform/FileReplace.h"
 #include "platform/TestAccess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace platform {
 
 namespace {
+
 QString fullKey(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+
+// The file's bytes when it was read whole (a missing file reads as empty).
+std::optional<QByteArray> readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            return std::nullopt;
+        return QByteArray();
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+// Changes the settings store's file, which is written through the one way a
+// file is saved. The file is read whole first: one that cannot be read, or
+// not to its end, is left as it is, as written back from less it would lose
+// the rest. The store's own writer makes the new content in a private copy,
+// which then takes the file's place.
+void changeSettings(const std::function<void(QSettings&)>& change)
+{
+    const QString path = QSettings(appInfo().title, appInfo().title).fileName();
+    const std::optional<QByteArray> bytes = readWhole(path);
+    if (!bytes)
+        return;
+    // The copy goes to a private folder in the temporary folder, or beside
+    // the file where there is none.
+    auto scratch = std::make_unique<QTemporaryDir>();
+    if (!scratch->isValid() && QDir().mkpath(QFileInfo(path).absolutePath()))
+        scratch = std::make_unique<QTemporaryDir>(QFileInfo(path).absolutePath() + QStringLiteral("/.settings-XXXXXX"));
+    if (!scratch->isValid())
+        return;
+    const QString copy = scratch->filePath(QStringLiteral("settings.conf"));
+    if (replaceFile(copy, *bytes, {FileReplaceMode::CreateNew, 0600}))
+        return;
+    {
+        QSettings s(copy, QSettings::IniFormat);
+        change(s);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return;
+    }
+    const std::optional<QByteArray> changed = readWhole(copy);
+    if (!changed || *changed == *bytes)
+        return;
+    if (QDir().mkpath(QFileInfo(path).absolutePath()))
+        (void)replaceFile(path, *changed);
+}
+
 } // namespace
 
 QString getSetting(const QString& section, const QString& key, const QString& defaultValue)
@@ -18,16 +80,12 @@ QString getSetting(const QString& section, const QString& key, const QString& de
 
 void saveSetting(const QString& section, const QString& key, const QString& value)
 {
-    QSettings s(appInfo().title, appInfo().title);
-    s.setValue(fullKey(section, key), value);
-    s.sync();
+    changeSettings([&](QSettings& s) { s.setValue(fullKey(section, key), value); });
 }
 
 void deleteSetting(const QString& section, const QString& key)
 {
-    QSettings s(appInfo().title, appInfo().title);
-    s.remove(key.isEmpty() ? section : fullKey(section, key));
-    s.sync();
+    changeSettings([&](QSettings& s) { s.remove(key.isEmpty() ? section : fullKey(section, key)); });
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // The per-user settings store: string values by program title, section and
-// key (QSettings under the program's title).
+// key (QSettings under the program's title). Its file is written through the
+// one way a file is saved, and only when it was read whole: a file that
+// cannot be read, or not to its end, is left as it is.
 #include <QString>
 
 namespace platform {

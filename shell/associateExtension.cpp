@@ -23,11 +23,14 @@ void AssociateFileType(const QString& extension, const QString& programPath, con
     namespace ft = platform::filetypes;
     if (refuseDot(extension))
         return;
-    ft::setClassDescription(className, className);
-    ft::setExtensionClass(extension, className);
-    ft::setClassOpenCommand(className, programPath);
-    ft::setClassIcon(className, iconPath);
-    ft::notifyAssociationsChanged();
+    // Each write stands alone; the desktop's caches are rebuilt only from
+    // files that were all written.
+    bool written = ft::setClassDescription(className, className);
+    written = ft::setExtensionClass(extension, className) && written;
+    written = ft::setClassOpenCommand(className, programPath) && written;
+    written = ft::setClassIcon(className, iconPath) && written;
+    if (written)
+        ft::notifyAssociationsChanged();
 }
 
 void RemoveFileType(const QString& extension, const QString& className)

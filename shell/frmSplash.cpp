@@ -167,6 +167,7 @@ void frmSplash::checkFileTypes()
 {
     namespace ft = platform::filetypes;
     bool rewritten = false;
+    bool written = true;
     for (const FileTypeRow& row : program_.rows) {
         QString folder = folder_;
         if (!folder.endsWith(QLatin1Char('/')))
@@ -175,15 +176,16 @@ void frmSplash::checkFileTypes()
         if (opener == row.programFile)
             continue;
         // Each write stands alone: one that fails leaves its file as it was.
-        ft::setClassDescription(row.classKey, row.classDescription);
-        ft::setExtensionClass(row.extensionKey, row.classKey);
-        ft::setClassOpenCommand(row.classKey, folder + row.programFile);
-        ft::setClassIcon(row.classKey, folder + row.iconFile);
+        written = ft::setClassDescription(row.classKey, row.classDescription) && written;
+        written = ft::setExtensionClass(row.extensionKey, row.classKey) && written;
+        written = ft::setClassOpenCommand(row.classKey, folder + row.programFile) && written;
+        written = ft::setClassIcon(row.classKey, folder + row.iconFile) && written;
         rewritten = true;
     }
-    // The desktop's caches are rebuilt once for all rows: each rebuild runs
-    // two programs, and the rows' types are independent of one another.
-    if (rewritten)
+    // The desktop's caches are rebuilt once for all rows (each rebuild runs
+    // two programs, and the rows' types are independent of one another), and
+    // only from files that were all written.
+    if (rewritten && written)
         ft::notifyAssociationsChanged();
 }
 

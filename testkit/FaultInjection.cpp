@@ -19,6 +19,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <csignal>
 #include <mutex>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -34,6 +35,7 @@ struct Armed {
     int failAt = 0;
     int error = 0;
     bool sticky = false;
+    bool kill = false;
     char under[PATH_MAX] = {};
     size_t underLength = 0;
     std::atomic<int> counted{0};
@@ -127,6 +129,8 @@ bool failThis(testkit::FaultCall kind, const char* function, bool concernsFolder
     const bool fail = a.failAt > 0 && (n == a.failAt || (a.sticky && n > a.failAt));
     if (!fail)
         return false;
+    if (a.kill)
+        ::raise(SIGKILL);
     if (!a.fired.exchange(true)) {
         std::lock_guard<std::mutex> lock(a.firstMutex);
         a.first = function;
@@ -143,15 +147,22 @@ bool fdFails(testkit::FaultCall kind, const char* function, int fd)
 }
 
 // A create counts only where it would make a new file, as a full disk
-// refuses only those.
+// refuses only those; an open of an existing file for writing counts as
+// such an open.
 bool createFails(const char* function, int dirfd, const char* path, int flags)
 {
     if (!on())
         return false;
     const bool makes = (flags & O_TMPFILE) == O_TMPFILE
         || ((flags & O_CREAT) && ::faccessat(dirfd, path, F_OK, AT_SYMLINK_NOFOLLOW) != 0);
-    return makes && failThis(testkit::FaultCreate, function, nameUnder(dirfd, path));
+    if (makes)
+        return failThis(testkit::FaultCreate, function, nameUnder(dirfd, path));
+    return (flags & O_ACCMODE) != O_RDONLY && (armed().calls & testkit::FaultOpen)
+        && failThis(testkit::FaultOpen, function, nameUnder(dirfd, path));
 }
+
+// Calls of the kinds a plan must name are looked at only when it does.
+bool named(testkit::FaultCall kind) { return on() && (armed().calls & kind); }
 
 bool createsFile(const char* mode) { return mode && (mode[0] == 'w' || mode[0] == 'a'); }
 
@@ -433,7 +444,7 @@ int mkostemp(char* templ, int flags)
 FILE* fopen(const char* path, const char* mode)
 {
     NEXT(fopen);
-    if (createsFile(mode) && createFails("fopen", AT_FDCWD, path, O_CREAT))
+    if (createsFile(mode) && createFails("fopen", AT_FDCWD, path, O_CREAT | O_WRONLY))
         return nullptr;
     return real(path, mode);
 }
@@ -441,9 +452,73 @@ FILE* fopen(const char* path, const char* mode)
 FILE* fopen64(const char* path, const char* mode)
 {
     NEXT(fopen64);
-    if (createsFile(mode) && createFails("fopen64", AT_FDCWD, path, O_CREAT))
+    if (createsFile(mode) && createFails("fopen64", AT_FDCWD, path, O_CREAT | O_WRONLY))
         return nullptr;
     return real(path, mode);
+}
+
+// A failed close still closes: the descriptor is gone whatever it reports.
+int close(int fd)
+{
+    NEXT(close);
+    if (named(testkit::FaultClose)) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) != O_RDONLY && failThis(testkit::FaultClose, "close", fdUnder(fd))) {
+            const int saved = errno;
+            real(fd);
+            errno = saved;
+            return -1;
+        }
+    }
+    return real(fd);
+}
+
+ssize_t read(int fd, void* buf, size_t n)
+{
+    NEXT(read);
+    if (named(testkit::FaultRead) && failThis(testkit::FaultRead, "read", fdUnder(fd)))
+        return -1;
+    return real(fd, buf, n);
+}
+
+ssize_t pread(int fd, void* buf, size_t n, off_t offset)
+{
+    NEXT(pread);
+    if (named(testkit::FaultRead) && failThis(testkit::FaultRead, "pread", fdUnder(fd)))
+        return -1;
+    return real(fd, buf, n, offset);
+}
+
+ssize_t pread64(int fd, void* buf, size_t n, off64_t offset)
+{
+    NEXT(pread64);
+    if (named(testkit::FaultRead) && failThis(testkit::FaultRead, "pread64", fdUnder(fd)))
+        return -1;
+    return real(fd, buf, n, offset);
+}
+
+int unlink(const char* path)
+{
+    NEXT(unlink);
+    if (named(testkit::FaultUnlink) && failThis(testkit::FaultUnlink, "unlink", nameUnder(AT_FDCWD, path)))
+        return -1;
+    return real(path);
+}
+
+int unlinkat(int dirfd, const char* path, int flags)
+{
+    NEXT(unlinkat);
+    if (named(testkit::FaultUnlink) && failThis(testkit::FaultUnlink, "unlinkat", nameUnder(dirfd, path)))
+        return -1;
+    return real(dirfd, path, flags);
+}
+
+int remove(const char* path)
+{
+    NEXT(remove);
+    if (named(testkit::FaultUnlink) && failThis(testkit::FaultUnlink, "remove", nameUnder(AT_FDCWD, path)))
+        return -1;
+    return real(path);
 }
 
 size_t fwrite(const void* buf, size_t size, size_t count, FILE* stream)
@@ -508,6 +583,7 @@ FaultInjection::FaultInjection(const FaultPlan& plan)
     a.failAt = plan.failAt;
     a.error = plan.error;
     a.sticky = plan.sticky;
+    a.kill = plan.kill;
     a.counted = 0;
     a.fired = false;
     {

@@ -3,7 +3,8 @@
 //
 // A test program that uses this kit takes over the C library's write calls
 // (write, pwrite, writev, fsync, fdatasync, rename, link, open with O_CREAT,
-// ftruncate, the stdio writers and a few more) for the whole process: Qt's
+// ftruncate, the stdio writers and a few more; on demand close, open for
+// writing, read and unlink too) for the whole process: Qt's
 // files, SQLite's files and journals and the program's own writes all pass
 // through it. While a FaultInjection is alive, every such call on a file
 // under its folder is counted, and the call numbered failAt fails with the
@@ -30,6 +31,11 @@ enum FaultCall : unsigned {
     FaultCreate = 1u << 4,   // open/openat/creat/fopen that may create a file, mkstemp, mkdir
     FaultTruncate = 1u << 5, // ftruncate, truncate
     FaultAll = (1u << 6) - 1,
+    // Counted only by a plan that names them:
+    FaultClose = 1u << 6,    // close of a descriptor open for writing (it is closed all the same)
+    FaultOpen = 1u << 7,     // open/openat/fopen of an existing file for writing
+    FaultRead = 1u << 8,     // read, pread
+    FaultUnlink = 1u << 9,   // unlink, unlinkat, remove
 };
 
 struct FaultPlan {
@@ -38,6 +44,7 @@ struct FaultPlan {
     int failAt = 0;             // the counted call that fails, from 1; 0 counts without failing
     int error = ENOSPC;         // errno of a failed call
     bool sticky = false;        // every counted call from failAt on fails (a disk that stays full)
+    bool kill = false;          // the call numbered failAt ends the process at once (SIGKILL) instead
 };
 
 // Arms the plan for its lifetime. At most one is alive at a time.

@@ -61,8 +61,9 @@ protected:
     }
 
     // Runs the window's command `button` (which asks for `target`) with each
-    // call under the folder failed in turn, the error box answered Abort.
-    void sweepCommand(const char* button, int error)
+    // call of the kinds `calls` under the folder failed in turn, the error
+    // box answered Abort.
+    void sweepCommand(const char* button, int error, unsigned calls = testkit::FaultAll)
     {
         SCOPED_TRACE(std::string(button) + ", " + testkit::faultText(error));
         const QString source = path("source.met");
@@ -73,6 +74,7 @@ protected:
         Shown before;
         testkit::FaultPlan plan;
         plan.under = dir.path().toStdString();
+        plan.calls = calls;
         plan.error = error;
         const int runs = testkit::sweepFaults(
             plan,
@@ -102,6 +104,10 @@ protected:
                     EXPECT_EQ(testkit::namesInFolder(dir.path()), (QStringList{QStringLiteral("source.met"),
                                                                   QStringLiteral("target.met")}))
                         << "run " << n;
+                    // The new file takes edits.
+                    testkit::MsgBoxScript edit;
+                    click("cmdNew");
+                    EXPECT_EQ(edit.count(), 0) << "run " << n << ": " << edit.texts().join(QLatin1Char('|')).toStdString();
                     return;
                 }
                 ASSERT_TRUE(fired) << messages.join(QLatin1Char('|')).toStdString();
@@ -113,7 +119,7 @@ protected:
                 EXPECT_EQ(testkit::namesInFolder(dir.path()), names) << "run " << n << ": something was left behind";
                 EXPECT_EQ(bytes(source), sourceBytes) << "run " << n;
             });
-        EXPECT_GE(runs, 5);
+        EXPECT_GE(runs, calls == testkit::FaultAll ? 5 : 2);
         // The window works on after all that: a record added goes to the
         // file it shows.
         const QString open = w->strPath();
@@ -141,6 +147,17 @@ TEST_F(WriteFaults, AFailedCopyLeavesTheSourceOpenAsItWas)
     createThroughWindow(path("source.met"));
     for (const int error : {ENOSPC, EIO})
         sweepCommand("cmdRenameFileAs", error);
+}
+
+// A new or copied database that the system refuses to open for writing
+// (the engine would open it for reading only, without a word) is said,
+// naming the file and the cause, and not left open.
+TEST_F(WriteFaults, ADatabaseThatCannotBeOpenedForWritingIsSaid)
+{
+    openWindow();
+    createThroughWindow(path("source.met"));
+    for (const char* button : {"cmdNewDB", "cmdRenameFileAs"})
+        sweepCommand(button, EIO, testkit::FaultOpen);
 }
 
 TEST_F(WriteFaults, AFailedReportSaveKeepsTheEarlierReport)

@@ -1,10 +1,12 @@
-// The one file save: every create, write, sync, rename and link it makes
-// failed in turn, with a full disk and with a failing device. A failed save
-// says which file and why, leaves the old file byte for byte and nothing
-// else behind; a save that completes has the new bytes, the old file's
-// permissions, and replaces through or instead of a link as asked.
+// The one file save: every create, write, sync, close, rename and link it
+// makes failed in turn, with a full disk and with a failing device, and the
+// save killed at each of them. A failed save says which file and why,
+// leaves the old file byte for byte and nothing else behind; a save that
+// completes has the new bytes, the old file's permissions, owner, group and
+// other names, and replaces through or instead of a link as asked.
 #include "platform/FileReplace.h"
 #include "testkit/FaultInjection.h"
+#include "testkit/OtherUser.h"
 #include "testkit/QtTestKit.h"
 
 #include <QDir>
@@ -13,7 +15,74 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using platform::FileReplaceMode;
+
+namespace {
+
+struct stat statOf(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st;
+}
+
+// A folder others may enter (a temporary folder is its maker's alone).
+void openToOthers(const QString& folder, mode_t mode = 0755)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+}
+
+// The result of a save made in a child process: 0, or the run-time error
+// number of its failure.
+int saveResult(const QString& path, const QByteArray& bytes)
+{
+    const auto failed = platform::replaceFile(path, bytes);
+    return failed ? failed->toError().number() : 0;
+}
+
+// A second name of the same file.
+bool hardLink(const QString& file, const QString& name)
+{
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(name).constData()) == 0;
+}
+
+// The folder before a save: `path` holding `old` or missing, and `other`
+// a second name of it or missing.
+void layOut(const QString& path, const QString& other, bool existing, const QByteArray& old, bool linked)
+{
+    QFile::remove(path);
+    QFile::remove(other);
+    if (existing) {
+        ASSERT_TRUE(testkit::writeFileBytes(path, old));
+    }
+    if (linked) {
+        ASSERT_TRUE(hardLink(path, other));
+    }
+}
+
+// A save made while the plan's calls under the file's folder fail.
+std::optional<platform::FileWriteFailure> saveWithFaults(const QString& path, const QByteArray& bytes, unsigned calls,
+                                                         int failAt, int error, bool sticky = false)
+{
+    testkit::FaultPlan plan;
+    plan.under = QFileInfo(path).absolutePath().toStdString();
+    plan.calls = calls;
+    plan.failAt = failAt;
+    plan.error = error;
+    plan.sticky = sticky;
+    testkit::FaultInjection faults(plan);
+    auto failed = platform::replaceFile(path, bytes);
+    EXPECT_TRUE(faults.fired());
+    return failed;
+}
+
+} // namespace
 
 TEST(FileReplace, EachFailedCallRefusesTheSaveAndKeepsTheOldFile)
 {
@@ -21,11 +90,13 @@ TEST(FileReplace, EachFailedCallRefusesTheSaveAndKeepsTheOldFile)
         const char* what;
         FileReplaceMode mode;
         bool existing;   // an old file of that name
+        bool linked;     // which has a second name, so that it is written in place
     } cases[] = {
-        {"replacing a file", FileReplaceMode::Replace, true},
-        {"a new file", FileReplaceMode::Replace, false},
-        {"replacing a file without following links", FileReplaceMode::ReplaceNoFollow, true},
-        {"a new file that must not exist", FileReplaceMode::CreateNew, false},
+        {"replacing a file", FileReplaceMode::Replace, true, false},
+        {"a new file", FileReplaceMode::Replace, false, false},
+        {"replacing a file without following links", FileReplaceMode::ReplaceNoFollow, true, false},
+        {"a new file that must not exist", FileReplaceMode::CreateNew, false, false},
+        {"a file with another hard link", FileReplaceMode::Replace, true, true},
     };
     for (const auto& c : cases) {
         for (const int error : {ENOSPC, EIO}) {
@@ -33,28 +104,34 @@ TEST(FileReplace, EachFailedCallRefusesTheSaveAndKeepsTheOldFile)
             QTemporaryDir dir;
             ASSERT_TRUE(dir.isValid());
             const QString path = dir.filePath(QStringLiteral("data.tvq"));
+            const QString other = dir.filePath(QStringLiteral("other name.tvq"));
             const QByteArray old("old bytes\r\n");
             const QByteArray fresh(70000, 'n');
             testkit::FaultPlan plan;
             plan.under = dir.path().toStdString();
+            plan.calls = testkit::FaultAll | testkit::FaultClose;
             plan.error = error;
             std::optional<platform::FileWriteFailure> failed;
             QStringList before;
-                    const int runs = testkit::sweepFaults(
+            const int runs = testkit::sweepFaults(
                 plan,
                 [&] {
-                    QFile::remove(path);
-                    if (c.existing) {
-                        ASSERT_TRUE(testkit::writeFileBytes(path, old));
-                    }
+                    layOut(path, other, c.existing, old, c.linked);
                     before = testkit::namesInFolder(dir.path());
                 },
                 [&] { failed = platform::replaceFile(path, fresh, {c.mode}); },
                 [&](int n, bool fired) {
+                    if (c.linked) {
+                        EXPECT_EQ(statOf(other).st_ino, statOf(path).st_ino) << "run " << n;
+                        EXPECT_EQ(testkit::fileBytes(other), fired ? old : fresh) << "run " << n;
+                    }
                     if (!fired) {
                         EXPECT_FALSE(failed) << "run " << n << ": " << failed->description().toStdString();
                         EXPECT_EQ(testkit::fileBytes(path), fresh);
-                        EXPECT_EQ(testkit::namesInFolder(dir.path()), QStringList{QStringLiteral("data.tvq")});
+                        QStringList after = before;
+                        if (!after.contains(QStringLiteral("data.tvq")))
+                            after = QStringList{QStringLiteral("data.tvq")} + after;
+                        EXPECT_EQ(testkit::namesInFolder(dir.path()), after);
                         return;
                     }
                     ASSERT_TRUE(failed) << "run " << n << ": a failed call was reported as saved";
@@ -69,7 +146,7 @@ TEST(FileReplace, EachFailedCallRefusesTheSaveAndKeepsTheOldFile)
                 });
             // Create, write, sync, close and rename or link at the least,
             // the old file's second name and the folder's sync besides.
-            EXPECT_GE(runs, c.existing ? 5 : 4);
+            EXPECT_GE(runs, c.existing ? 6 : 5);
         }
     }
 }
@@ -81,17 +158,7 @@ TEST(FileReplace, AFailedSyncIsNoSave)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.qln"));
     ASSERT_TRUE(testkit::writeFileBytes(path, "old"));
-    testkit::FaultPlan plan;
-    plan.under = dir.path().toStdString();
-    plan.calls = testkit::FaultSync;
-    plan.failAt = 1;
-    plan.error = EIO;
-    std::optional<platform::FileWriteFailure> failed;
-    {
-        testkit::FaultInjection faults(plan);
-        failed = platform::replaceFile(path, QByteArray("new"));
-        EXPECT_TRUE(faults.fired());
-    }
+    const auto failed = saveWithFaults(path, "new", testkit::FaultSync, 1, EIO);
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->description(),
               QStringLiteral("The file ") + QDir::toNativeSeparators(path)
@@ -130,16 +197,315 @@ TEST(FileReplace, KeepsPermissionsAndTreatsLinksAsAsked)
     EXPECT_EQ(taken->toError().number(), 58);
     EXPECT_EQ(testkit::fileBytes(file), QByteArray("through"));
 
-    // A read-only file is not replaced; a folder is not either.
-    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner));
-    if (!QFileInfo(file).isWritable()) {
-        const auto refused = platform::replaceFile(file, QByteArray("x"));
-        ASSERT_TRUE(refused);
-        EXPECT_EQ(refused->toError().number(), 70);
-        EXPECT_EQ(testkit::fileBytes(file), QByteArray("through"));
+    // A read-only file is not replaced, by its owner nor by another user
+    // (root may write any file: there the save is made as an ordinary user);
+    // a folder is not either.
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    if (testkit::canActAsOtherUsers()) {
+        const testkit::TestUser owner = testkit::outsider();
+        openToOthers(dir.path(), 0777);
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), owner.uid, owner.gid), 0);
+        EXPECT_EQ(testkit::runAsUser(owner, 022, [&] { return saveResult(file, "x"); }), 70);
+        openToOthers(dir.path());
+    } else {
+        EXPECT_EQ(saveResult(file, "x"), 70);
     }
+    EXPECT_EQ(testkit::fileBytes(file), QByteArray("through"));
     const auto folder = platform::replaceFile(dir.path(), QByteArray("x"));
     ASSERT_TRUE(folder);
     EXPECT_EQ(folder->error, EISDIR);
     EXPECT_EQ(testkit::namesInFolder(dir.path()), (QStringList{QStringLiteral("link.mrv"), QStringLiteral("real.mrv")}));
+}
+
+// The error number of each cause, as the messages show it.
+TEST(FileWriteFailure, NumbersEachCauseAsTheRuntimeDoes)
+{
+    const struct {
+        int error;
+        int number;
+    } cases[] = {
+        {ENOSPC, 61}, {EDQUOT, 61}, {EFBIG, 61},  {EACCES, 70}, {EPERM, 70},        {EROFS, 70},
+        {ENOENT, 76}, {ENOTDIR, 76}, {EEXIST, 58}, {EIO, 75},    {ENAMETOOLONG, 75}, {ELOOP, 75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testkit::faultText(c.error));
+        EXPECT_EQ(platform::errorNumberOf(c.error), c.number);
+        const platform::FileWriteFailure failed{QStringLiteral("/d/a.tvq"), c.error,
+                                                QString::fromStdString(testkit::faultText(c.error))};
+        EXPECT_EQ(failed.toError().number(), c.number);
+        EXPECT_EQ(failed.toError().description(),
+                  QStringLiteral("The file /d/a.tvq could not be saved: %1.").arg(failed.cause));
+    }
+}
+
+// Every name the file system takes can be saved, new, replaced, made anew
+// and written in place: the save's own files have names of their own length.
+TEST(FileReplace, SavesNamesUpToTheLongestTheFileSystemTakes)
+{
+    for (const int length : {244, 250, 255}) {
+        SCOPED_TRACE(length);
+        QTemporaryDir dir;
+        const QString name = QString(length - 4, QLatin1Char('n')) + QStringLiteral(".tvq");
+        const QString path = dir.filePath(name);
+        const QString made = dir.filePath(QString(length - 4, QLatin1Char('m')) + QStringLiteral(".met"));
+        const QString linked = dir.filePath(QStringLiteral("second name"));
+        ASSERT_EQ(QFileInfo(path).fileName().toUtf8().size(), length);
+
+        EXPECT_FALSE(platform::replaceFile(path, QByteArray("first")));
+        EXPECT_FALSE(platform::replaceFile(path, QByteArray("second")));
+        EXPECT_FALSE(platform::replaceFile(made, QByteArray("new"), {FileReplaceMode::CreateNew}));
+        ASSERT_TRUE(hardLink(path, linked));
+        EXPECT_FALSE(platform::replaceFile(path, QByteArray("in place")));
+        EXPECT_EQ(testkit::fileBytes(path), QByteArray("in place"));
+        EXPECT_EQ(testkit::fileBytes(linked), QByteArray("in place"));
+        EXPECT_EQ(testkit::fileBytes(made), QByteArray("new"));
+        EXPECT_EQ(testkit::namesInFolder(dir.path()).size(), 3);
+    }
+}
+
+// A file with other hard links is written in place: every name shows the new
+// content, and the file is still one file.
+TEST(FileReplace, AFileWithOtherLinksKeepsThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("study.qln"));
+    const QString other = dir.filePath(QStringLiteral("copy kept elsewhere.qln"));
+    ASSERT_TRUE(testkit::writeFileBytes(path, QByteArray(5000, 'o')));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    ASSERT_TRUE(hardLink(path, other));
+    const ino_t inode = statOf(path).st_ino;
+    for (const QByteArray& bytes : {QByteArray("shorter"), QByteArray(9000, 'l')}) {
+        EXPECT_FALSE(platform::replaceFile(path, bytes));
+        EXPECT_EQ(testkit::fileBytes(path), bytes);
+        EXPECT_EQ(testkit::fileBytes(other), bytes);
+        EXPECT_EQ(statOf(path).st_ino, inode);
+        EXPECT_EQ(statOf(path).st_nlink, 2u);
+        EXPECT_EQ(statOf(path).st_mode & 07777, 0640u);
+        EXPECT_EQ(testkit::namesInFolder(dir.path()),
+                  (QStringList{QStringLiteral("copy kept elsewhere.qln"), QStringLiteral("study.qln")}));
+    }
+}
+
+// A writable file in a folder the user may not write to is saved in place;
+// the save's own files go to the user's temporary folder and leave nothing.
+TEST(FileReplace, AWritableFileInAFolderTheUserCannotWriteIsSaved)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("closed"));
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(temp));
+    const QString path = folder + QStringLiteral("/Meta.txt");
+    ASSERT_TRUE(testkit::writeFileBytes(path, "old"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0666), 0);
+    openToOthers(dir.path());
+    openToOthers(folder, 0555);
+    openToOthers(temp, 0777);
+    const auto save = [&] {
+        ::unsetenv("XDG_RUNTIME_DIR");
+        ::setenv("TMPDIR", QFile::encodeName(temp).constData(), 1);
+        return saveResult(path, "new");
+    };
+    const int result = testkit::canActAsOtherUsers() ? testkit::runAsUser(testkit::outsider(), 022, save)
+                                                     : testkit::runAsUser({::getuid(), ::getgid(), {}}, 022, save);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(testkit::fileBytes(path), QByteArray("new"));
+    EXPECT_EQ(testkit::namesInFolder(folder), QStringList{QStringLiteral("Meta.txt")});
+    for (const QString& own : testkit::namesInFolder(temp))
+        EXPECT_EQ(testkit::namesInFolder(temp + QLatin1Char('/') + own), QStringList()) << own.toStdString();
+    openToOthers(folder, 0755);
+}
+
+// Colleagues who share a folder and a group save one another's files: the
+// file stays its owner's, in its group, and each can still save it; in a
+// sticky folder too, where only a file's owner may rename it. Root's save
+// keeps a user's file the user's.
+TEST(FileReplace, SharedFilesKeepTheirOwnerAndGroup)
+{
+    if (!testkit::canActAsOtherUsers())
+        GTEST_SKIP() << "needs to act as two users";
+    const testkit::TestUser first = testkit::firstUser(), second = testkit::secondUser();
+    const struct {
+        const char* what;
+        mode_t folderMode;
+    } cases[] = {
+        {"a shared folder of the group", 02775},
+        {"a sticky folder everyone may write to", 01777},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        openToOthers(dir.path());
+        const QString folder = dir.filePath(QStringLiteral("shared"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, testkit::sharedGroup), 0);
+        openToOthers(folder, c.folderMode);
+        const QString path = folder + QStringLiteral("/Studies.tvq");
+
+        ASSERT_EQ(testkit::runAsUser(first, 0, [&] { return saveResult(path, "first's"); }), 0);
+        const struct stat made = statOf(path);
+        EXPECT_EQ(made.st_uid, first.uid);
+        const auto kept = [&](const char* bytes) {
+            const struct stat now = statOf(path);
+            EXPECT_EQ(now.st_uid, made.st_uid);
+            EXPECT_EQ(now.st_gid, made.st_gid);
+            EXPECT_EQ(now.st_mode, made.st_mode);
+            EXPECT_EQ(testkit::fileBytes(path), QByteArray(bytes));
+            EXPECT_EQ(testkit::namesInFolder(folder), QStringList{QStringLiteral("Studies.tvq")});
+        };
+        EXPECT_EQ(testkit::runAsUser(second, 0, [&] { return saveResult(path, "second's"); }), 0);
+        kept("second's");
+        EXPECT_EQ(testkit::runAsUser(first, 0, [&] { return saveResult(path, "first's again"); }), 0);
+        kept("first's again");
+        EXPECT_EQ(saveResult(path, "root's"), 0);
+        kept("root's");
+        EXPECT_EQ(testkit::runAsUser(second, 0, [&] { return saveResult(path, "second's again"); }), 0);
+        kept("second's again");
+    }
+}
+
+// A folder whose sync fails after the rename: with the old file's second
+// name the old file is given back and the save fails; on a file system
+// without hard links the new file, synced whole, is in place and the save
+// is done.
+TEST(FileReplace, AFailedFolderSyncFailsOnlyASaveItCanTakeBack)
+{
+    const struct {
+        const char* what;
+        unsigned calls;
+        int error;
+        bool sticky;
+        bool saved;
+    } cases[] = {
+        // Counted: the new file's sync (1), the folder's sync (2).
+        {"with hard links", testkit::FaultSync, EIO, false, false},
+        // Counted: the new file's sync (1), the second name (2), the folder's sync (3).
+        {"without hard links", testkit::FaultSync | testkit::FaultLink, EPERM, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data.mrv"));
+        ASSERT_TRUE(testkit::writeFileBytes(path, "old"));
+        const auto failed = saveWithFaults(path, "new", c.calls, 2, c.error, c.sticky);
+        EXPECT_EQ(!failed, c.saved) << (failed ? failed->description().toStdString() : "");
+        EXPECT_EQ(testkit::fileBytes(path), QByteArray(c.saved ? "new" : "old"));
+        EXPECT_EQ(testkit::namesInFolder(dir.path()), QStringList{QStringLiteral("data.mrv")});
+    }
+}
+
+// A save whose own files cannot be removed after it failed says so, naming
+// them; the next save removes them.
+TEST(FileReplace, ACleanUpThatFailsIsSaidAndTheNextSaveDoesIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.tvq"));
+    ASSERT_TRUE(testkit::writeFileBytes(path, "old"));
+    const auto failed = saveWithFaults(path, "new", testkit::FaultRename | testkit::FaultUnlink, 1, EIO, true);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(testkit::fileBytes(path), QByteArray("old"));
+    const QStringList left = testkit::namesInFolder(dir.path());
+    ASSERT_GT(left.size(), 1);
+    for (const QString& name : left) {
+        if (name != QStringLiteral("data.tvq")) {
+            EXPECT_TRUE(failed->cause.contains(dir.filePath(name) + QStringLiteral(", which the save made, could not "
+                                                                                  "be removed: Input/output error")))
+                << failed->cause.toStdString();
+        }
+    }
+    EXPECT_FALSE(platform::replaceFile(path, QByteArray("newer")));
+    EXPECT_EQ(testkit::fileBytes(path), QByteArray("newer"));
+    EXPECT_EQ(testkit::namesInFolder(dir.path()), QStringList{QStringLiteral("data.tvq")});
+}
+
+// What stopped saves of the same file left, under the names saves give
+// their files now and gave them before, goes with the next save; what a
+// running save holds, another user's files and names of other forms stay.
+TEST(FileReplace, ASaveRemovesWhatStoppedSavesOfTheFileLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.tvq"));
+    ASSERT_TRUE(testkit::writeFileBytes(path, "old"));
+    const QStringList left{QStringLiteral(".data.tvq.Ab12Cd"), QStringLiteral(".data.tvq.Xy34Zw.old"),
+                           QStringLiteral(".data.tvq.Qq11Rr-journal")};
+    QStringList kept{QStringLiteral(".data.tvq.keep"), QStringLiteral(".data.tvq.Ab12Cd.bak"),
+                     QStringLiteral(".other.tvq.Ab12Cd"), QStringLiteral("data.tvq.Ab12Cd"),
+                     QStringLiteral(".data.tvq.Held01")};
+    if (testkit::canActAsOtherUsers())
+        kept << QStringLiteral(".data.tvq.Other1");
+    for (const QString& name : left + kept)
+        ASSERT_TRUE(testkit::writeFileBytes(dir.filePath(name), "left"));
+    if (testkit::canActAsOtherUsers()) {
+        ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(QStringLiteral(".data.tvq.Other1"))).constData(),
+                          testkit::outsider().uid, testkit::outsider().gid),
+                  0);
+    }
+    QFile held(dir.filePath(QStringLiteral(".data.tvq.Held01")));
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+
+    EXPECT_FALSE(platform::replaceFile(path, QByteArray("new")));
+    QStringList expected = kept;
+    expected << QStringLiteral("data.tvq");
+    expected.sort();
+    EXPECT_EQ(testkit::namesInFolder(dir.path()), expected);
+}
+
+// A save killed at any of its calls leaves the old file or the new one, and
+// the next save of the file leaves the newest and nothing else.
+TEST(FileReplace, ASaveAfterOneKilledAtAnyCallLeavesNothingBehind)
+{
+    const struct {
+        const char* what;
+        bool existing;
+        bool linked;
+    } cases[] = {
+        {"replacing a file", true, false},
+        {"a new file", false, false},
+        {"a file written in place", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Study.tvq"));
+        const QString other = dir.filePath(QStringLiteral("linked.tvq"));
+        const QByteArray old(3000, 'o'), fresh(70000, 'f'), newest("newest");
+        int killed = 0;
+        for (int n = 1; n < 100; ++n) {
+            ASSERT_NO_FATAL_FAILURE(layOut(path, other, c.existing, old, c.linked));
+            std::fflush(nullptr);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                testkit::FaultPlan plan;
+                plan.under = dir.path().toStdString();
+                plan.calls = testkit::FaultAll | testkit::FaultClose | testkit::FaultUnlink;
+                plan.failAt = n;
+                plan.kill = true;
+                testkit::FaultInjection faults(plan);
+                const bool saved = !platform::replaceFile(path, fresh);
+                ::_exit(saved ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            if (WIFEXITED(status)) {
+                EXPECT_EQ(WEXITSTATUS(status), 0);
+                break;
+            }
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ++killed;
+            const QByteArray atKill = testkit::fileBytes(path);
+            if (!c.linked) {
+                EXPECT_TRUE(atKill == fresh || atKill == (c.existing ? old : QByteArray("<unreadable>"))) << "kill " << n;
+            }
+            EXPECT_FALSE(platform::replaceFile(path, newest)) << "kill " << n;
+            EXPECT_EQ(testkit::fileBytes(path), newest) << "kill " << n;
+            QStringList expected{QStringLiteral("Study.tvq")};
+            if (c.linked) {
+                EXPECT_EQ(testkit::fileBytes(other), newest) << "kill " << n;
+                expected.append(QStringLiteral("linked.tvq"));
+            }
+            EXPECT_EQ(testkit::namesInFolder(dir.path()), expected) << "kill " << n << ": something was left behind";
+        }
+        EXPECT_GE(killed, 5);
+    }
 }

@@ -1,5 +1,5 @@
 // Save As of each program's data file over an earlier file, with every
-// create, write, sync, rename and link of the save failed in turn (a full
+// create, write, sync, close, rename and link of the save failed in turn (a full
 // disk, a failing device): one message that names the file and the cause,
 // nothing reported saved (the window's changed flag and recent files as
 // they were), the earlier file byte for byte, nothing left in the folder.
@@ -25,6 +25,7 @@ TEST(SaveFaults, AFailedDataFileSaveIsToldAndKeepsTheEarlierFile)
             std::unique_ptr<frame::MainFrame> w = programfiles::shown(p);
             testkit::FaultPlan plan;
             plan.under = dir.path().toStdString();
+            plan.calls = testkit::FaultAll | testkit::FaultClose;
             plan.error = error;
             QStringList messages;
             QString recent;

@@ -2,6 +2,7 @@
 // mimeapps.list, read back as a file manager reads them.
 #include "XdgSandbox.h"
 #include "platform/FileTypeKeys.h"
+#include "testkit/FaultInjection.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -284,4 +285,32 @@ TEST(FileTypeKeys, WritesThatCannotBeMadeFailWithoutTouchingAnything)
     // Names that cannot be keys are refused.
     EXPECT_FALSE(ft::setExtensionClass(QStringLiteral("t/q"), QStringLiteral("Tarvoss")));
     EXPECT_FALSE(ft::setClassDescription(QStringLiteral("../x"), QStringLiteral("x")));
+}
+
+// A class entry that cannot be read to its end is not written afresh: every
+// write of its keys fails and leaves it byte for byte.
+TEST(FileTypeKeys, AnEntryThatCannotBeReadWholeIsLeftAsItWas)
+{
+    XdgSandbox box;
+    const QString entry = ft::classEntryPath(QStringLiteral("Tarvoss"));
+    const QByteArray bytes = "[Desktop Entry]\nType=Application\nName=Tarvoss\nExec=/opt/t/Tarvoss5 %f\n"
+                             "Icon=/opt/t/TVQ.ico\nComment=the user's own\n";
+    XdgSandbox::write(entry, QString::fromUtf8(bytes));
+    const std::function<bool()> writes[] = {
+        [] { return ft::setClassDescription(QStringLiteral("Tarvoss"), QStringLiteral("Tarvoss")); },
+        [] { return ft::setClassOpenCommand(QStringLiteral("Tarvoss"), QStringLiteral("/opt/new/Tarvoss5")); },
+        [] { return ft::setClassIcon(QStringLiteral("Tarvoss"), QStringLiteral("/opt/new/TVQ.ico")); },
+        [] { return ft::deleteClassIcon(QStringLiteral("Tarvoss")); },
+    };
+    for (const auto& write : writes) {
+        testkit::FaultPlan plan;
+        plan.under = QFileInfo(entry).absolutePath().toStdString();
+        plan.calls = testkit::FaultRead;
+        plan.failAt = 1;
+        plan.error = EIO;
+        testkit::FaultInjection faults(plan);
+        EXPECT_FALSE(write());
+        EXPECT_TRUE(faults.fired());
+    }
+    EXPECT_EQ(testkit::fileBytes(entry), bytes);
 }

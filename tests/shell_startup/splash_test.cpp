@@ -7,7 +7,9 @@
 #include "platform/FileTypeKeys.h"
 #include "programs/ProgramTables.h"
 #include "shell/frmSplash.h"
+#include "testkit/FaultInjection.h"
 #include "testkit/QtTestKit.h"
+#include "testkit/UnreadableFile.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -240,6 +242,59 @@ TEST(Splash, FailuresToWriteOrToMakeATemporaryFileNeverStopStartUp)
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 10000));
     EXPECT_EQ(XdgSandbox::read(blocker), QStringLiteral("x"));
+}
+
+// The user's own defaults in mimeapps.list, which the splash reads to add
+// its line: a list it cannot read, or not to its end, is left byte for byte.
+TEST(Splash, AListOfDefaultsThatCannotBeReadWholeIsLeftAsItWas)
+{
+    const QByteArray defaults = "[Default Applications]\nx-scheme-handler/http=browser.desktop;\n"
+                                "application/pdf=viewer.desktop;\nimage/png=images.desktop;\n\n"
+                                "[Added Associations]\ntext/plain=editor.desktop;\n";
+    for (const auto how : {testkit::Unreadable::ReadFails, testkit::Unreadable::WriteOnly}) {
+        SCOPED_TRACE(testkit::unreadableText(how));
+        XdgSandbox box;
+        const QString list = ft::mimeAppsListPath();
+        ASSERT_TRUE(testkit::writeFileBytes(list, defaults));
+        testkit::whileUnreadable(list, how, [&] { start(programs::tarvossShell(), box); });
+        EXPECT_EQ(testkit::fileBytes(list), defaults);
+        EXPECT_EQ(testkit::namesInFolder(box.configHome), QStringList{QStringLiteral("mimeapps.list")});
+        // The class entries, which could be read, were written.
+        EXPECT_EQ(ft::classOpenCommand(QStringLiteral("Tarvoss")), box.programDir + QStringLiteral("/Tarvoss5 %f"));
+    }
+}
+
+// The desktop's cache tools rebuild their caches only from files that were
+// all written: on a full disk they are not run, and the next start, whose
+// writes succeed, runs each once.
+TEST(Splash, CacheToolsRunOnlyAfterTheWritesTheyFollow)
+{
+    XdgSandbox box;
+    const QString bin = box.dir.filePath(QStringLiteral("tools"));
+    const QString log = box.dir.filePath(QStringLiteral("tools.log"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(box.dataHome + QStringLiteral("/mime")));
+    ASSERT_TRUE(QDir().mkpath(box.dataHome + QStringLiteral("/applications")));
+    for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+        const QString path = bin + QLatin1Char('/') + QLatin1String(tool);
+        XdgSandbox::write(path, QStringLiteral("#!/bin/sh\necho %1 >> '%2'\n").arg(QLatin1String(tool), log));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", QFile::encodeName(bin) + ":/usr/bin:/bin");
+    const auto lines = [&] { return XdgSandbox::read(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(); };
+    {
+        testkit::FaultPlan plan;
+        plan.under = box.dataHome.toStdString();
+        plan.failAt = 1;
+        plan.sticky = true;
+        testkit::FaultInjection full(plan);
+        start(programs::quellinShell(), box);
+        EXPECT_TRUE(full.fired());
+    }
+    start(programs::quellinShell(), box);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lines() >= 2; }, 10000));
+    QTest::qWait(300);
+    EXPECT_EQ(lines(), 2) << XdgSandbox::read(log).toStdString();
 }
 
 TEST(Splash, TemporaryFolderWithADotInItsPath)

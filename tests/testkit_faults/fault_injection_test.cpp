@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -158,4 +159,81 @@ TEST(FaultInjection, ReachesSqliteAndItsJournal)
             QSqlDatabase::removeDatabase("check");
         });
     EXPECT_GE(runs, 3) << "SQLite's journal, writes and syncs were not all seen";
+}
+
+// The kinds a plan must name: a close of a file written to, an open of an
+// existing file for writing, a read, an unlink. Each is counted and failed
+// only when named, and a close fails after closing all the same.
+TEST(FaultInjection, CountsCloseOpenReadAndUnlinkOnlyWhenNamed)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray name = QFile::encodeName(dir.path() + "/f.txt");
+    const auto makeFile = [&] {
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "abc", 3), 3);
+        ASSERT_EQ(::close(fd), 0);
+    };
+    const struct {
+        const char* what;
+        testkit::FaultCall kind;
+        std::function<int()> call;   // the call's result: 0, or -1 when it failed
+    } cases[] = {
+        {"close of a file written to", testkit::FaultClose,
+         [&] {
+             const int fd = ::open(name.constData(), O_WRONLY);
+             const int closed = ::close(fd);
+             const int error = errno;
+             EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the descriptor stayed open";
+             errno = error;
+             return closed == 0 ? 0 : -1;
+         }},
+        {"open of an existing file for writing", testkit::FaultOpen,
+         [&] {
+             const int fd = ::open(name.constData(), O_RDWR);
+             if (fd < 0)
+                 return -1;
+             ::close(fd);
+             return 0;
+         }},
+        {"read", testkit::FaultRead,
+         [&] {
+             const int fd = ::open(name.constData(), O_RDONLY);
+             char c = 0;
+             const ssize_t n = ::read(fd, &c, 1);
+             ::close(fd);
+             return n == 1 ? 0 : -1;
+         }},
+        {"unlink", testkit::FaultUnlink, [&] { return ::unlink(name.constData()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultPlan plan;
+        plan.under = dir.path().toStdString();
+        plan.failAt = 1;
+        plan.error = EIO;
+        makeFile();
+        {
+            FaultInjection unnamed(plan);
+            EXPECT_EQ(c.call(), 0);
+            EXPECT_FALSE(unnamed.fired());
+        }
+        makeFile();
+        plan.calls = c.kind;
+        FaultInjection named(plan);
+        EXPECT_EQ(c.call(), -1);
+        EXPECT_EQ(errno, EIO);
+        EXPECT_TRUE(named.fired());
+    }
+    // A close of a file only read is no write's last step: never counted.
+    makeFile();
+    FaultPlan plan;
+    plan.under = dir.path().toStdString();
+    plan.calls = testkit::FaultClose;
+    plan.failAt = 1;
+    FaultInjection closes(plan);
+    const int fd = ::open(name.constData(), O_RDONLY);
+    EXPECT_EQ(::close(fd), 0);
+    EXPECT_EQ(closes.counted(), 0);
 }
