@@ -421,8 +421,9 @@ TEST_F(MetDataReplaced, ARefusedRunOnTheNewFileShowsNothingOfTheFileThatWent)
             EXPECT_EQ(msgs.shown()[2].title, QStringLiteral("Code Gen Error"));
             for (const platform::MsgRequest& m : msgs.shown()) {
                 EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(file))) << m.text.toStdString();
-                if (&m != &msgs.shown()[0])
+                if (&m != &msgs.shown()[0]) {
                     EXPECT_TRUE(m.text.contains(QLatin1String(c.cause))) << m.text.toStdString();
+                }
             }
         }
         if (QSqlDatabase::contains(lockName)) {
