@@ -285,8 +285,14 @@ void DatabaseFileCommands::create()
 
 void DatabaseFileCommands::copyAs()
 {
+    // What is copied is the file the window shows: one that another program
+    // has replaced is opened again first, and one no longer on disk is not
+    // copied; asked again once the name is chosen.
+    const QString notCopied = QStringLiteral("No copy was made.");
+    if (!w_.sameFileOnDisk(notCopied))
+        return;
     const QString path = askNewName();
-    if (path.isEmpty())
+    if (path.isEmpty() || !w_.sameFileOnDisk(notCopied))
         return;
     const QString source = w_.txtstrPath->text();
     // A copy that is abandoned takes back the copy it made and shows the

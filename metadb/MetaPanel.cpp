@@ -245,7 +245,7 @@ void MetaAnalyse(MetaContext& context)
                 }
             } catch (const std::exception& e) {
                 for (platform::MsgRequest& m :
-                     metastats::failureMessages(platform::ErrInvalidCall, QString::fromLocal8Bit(e.what())))
+                     metastats::failureMessages(platform::ErrInvalidCall, QString::fromLocal8Bit(e.what()), context.path))
                     messages.push_back(std::move(m));
             }
         }

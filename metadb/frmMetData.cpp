@@ -54,6 +54,8 @@ const char* const DesignCaption = "Sorvend";
 const char* const ResultsPlaceholder = "Meta-analysis reports will appear here.\n";
 
 QString msgNeedDatabase() { return QStringLiteral("You need to open a database before performing this function."); }
+QString printedNow() { return QStringLiteral("What is printed is what it holds now."); }
+QString notPrinted() { return QStringLiteral("Nothing was printed."); }
 // What the window keeps from one showing to the next: the path it last
 // tried to open and the Rosenthal results of the last analysis.
 struct LastingState {
@@ -290,7 +292,12 @@ void frmMetData::buildControls()
 
     // The print options panel stands in for the report box while shown.
     printPanel_ = new PrintPanel(
-        picPrint, txtResults, grdDataGrid, [this] { return recordset_.get(); },
+        picPrint, txtResults, grdDataGrid,
+        [this]() -> platform::Recordset* {
+            // The rows printed are those of the file at the path.
+            checkFileOnDisk(printedNow(), notPrinted());
+            return recordset_.get();
+        },
         [] { showProgress(nullptr); }, [] { unloadProgress(); });
 }
 
@@ -376,10 +383,14 @@ frmMetData::OnDisk frmMetData::checkFileOnDisk(const QString& ifReopened, const 
     QString text;
     OnDisk outcome = OnDisk::Gone;
     if (state == platform::Connection::FileAtPath::Replaced) {
+        // The file that went is let go before what is at the path is
+        // opened, so that nothing of it reaches the file that came.
+        releaseStudies();
         try {
             openStudies(path);
             SetGridColumnWidths();
             showDatabaseLayout();
+            forgetResults();
             setWindowTitle(DatabaseFileCommands::windowCaption(path));
             ShowRecordCount();
             outcome = OnDisk::Reopened;
@@ -511,6 +522,15 @@ void frmMetData::refreshGrid()
 {
     grdDataGrid->studyModel()->refresh();
     grdDataGrid->followRecordset();
+}
+
+void frmMetData::forgetResults()
+{
+    for (QLineEdit* box : picMeta->findChildren<QLineEdit*>())
+        if (box->objectName() != QLatin1String("txtMeasure"))
+            box->clear();
+    txtResults->setPlainText(QString::fromLatin1(ResultsPlaceholder));
+    lasting().rosenthal = {};
 }
 
 void frmMetData::showDatabaseLayout()
@@ -735,10 +755,10 @@ QString notAnalysed() { return QStringLiteral("No meta-analysis was made."); }
 
 } // namespace
 
-void frmMetData::commitAndAnalyse(bool fileChecked)
+bool frmMetData::commitAndAnalyse(bool fileChecked)
 {
     if (!fileChecked && checkFileOnDisk(analysedNow(), notAnalysed()) == OnDisk::Gone)
-        return;
+        return false;
     bool written = false;
     const bool committed = withStudies([this, &written](platform::Recordset& rs) {
         grdDataGrid->commitEditor();
@@ -750,6 +770,7 @@ void frmMetData::commitAndAnalyse(bool fileChecked)
     });
     if (committed && written)
         MetaAnalyse();
+    return true;
 }
 
 void frmMetData::cmdSummary_Click()
@@ -765,7 +786,9 @@ void frmMetData::cmdRecalculate_Click() { commitAndAnalyse(); }
 
 void frmMetData::cmdFailSafe_Click()
 {
-    commitAndAnalyse();
+    // Without a file there are no numbers to show: the window has said why.
+    if (!commitAndAnalyse())
+        return;
     try {
         metastats::showFailSafe(this);
     } catch (const std::exception& e) {
@@ -823,6 +846,8 @@ void frmMetData::cmdNotepad_Click() { MakeNotepad(); }
 
 void frmMetData::cmdPrintDG_Click()
 {
+    if (checkFileOnDisk(printedNow(), notPrinted()) == OnDisk::Gone)
+        return;
     if (!requireDatabase())
         return;
     txtResults->hide();

@@ -99,6 +99,9 @@ private:
     // Closes the study connection when it is open, ignoring every error.
     void closeConnectionQuietly();
     void showDatabaseLayout();
+    // Drops what the window shows of the last run: the summary panel's
+    // texts (the measure typed stays), the report, the Rosenthal results.
+    void forgetResults();
     void hideGrid();
     // The grid shows the recordset's rows again, on its current record.
     void refreshGrid();
@@ -120,8 +123,8 @@ private:
     bool sameFileOnDisk(const QString& notDone) { return checkFileOnDisk(notDone, notDone) == OnDisk::Same; }
     // The press of a command that runs the meta-analysis: the file checked
     // (unless the command has just checked it), the pending edit written,
-    // the run.
-    void commitAndAnalyse(bool fileChecked = false);
+    // the run. False when no file is at the path any more.
+    bool commitAndAnalyse(bool fileChecked = false);
     void MetaAnalyse();
     void reportError(const QString& description);
     // Runs a command on the open studies; a run-time error ends it with its

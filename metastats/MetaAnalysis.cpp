@@ -10,6 +10,8 @@
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
 
+#include <QDir>
+
 #include <exception>
 #include <future>
 
@@ -76,8 +78,11 @@ QString resultsNotStored(const platform::RuntimeError& refusal)
 
 } // namespace
 
-std::vector<platform::MsgRequest> failureMessages(int number, const QString& description)
+std::vector<platform::MsgRequest> failureMessages(int number, const QString& failure, const QString& path)
 {
+    // Each message names the file the run was made on.
+    const QString description =
+        path.isEmpty() ? failure : failure + QStringLiteral("\r\nStudy database: ") + QDir::toNativeSeparators(path);
     platform::MsgRequest happened;
     happened.text = QStringLiteral("Data error event hit err: ") + description;
     platform::MsgRequest error;
@@ -181,8 +186,8 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory)
         // stored either, in the same words.
         const bool fileRefused = dynamic_cast<const platform::FileWriteError*>(&e) != nullptr;
         resultsRefused = resultsRefused || fileRefused;
-        for (platform::MsgRequest& m : fileRefused ? failureMessages(platform::ErrDbRefused, resultsNotStored(e))
-                                                   : failureMessages(e.number(), e.description()))
+        for (platform::MsgRequest& m : fileRefused ? failureMessages(platform::ErrDbRefused, resultsNotStored(e), input.path)
+                                                   : failureMessages(e.number(), e.description(), input.path))
             run.held.push_back(std::move(m));
     } catch (const std::exception& e) {
         try {
@@ -190,7 +195,7 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory)
         } catch (...) {
             // The run's own failure is the one reported.
         }
-        for (platform::MsgRequest& m : failureMessages(platform::ErrInvalidCall, QString::fromLocal8Bit(e.what())))
+        for (platform::MsgRequest& m : failureMessages(platform::ErrInvalidCall, QString::fromLocal8Bit(e.what()), input.path))
             run.held.push_back(std::move(m));
     }
     if (!resultsRefused)

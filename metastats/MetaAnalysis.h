@@ -62,8 +62,9 @@ struct RunOutcome {
 };
 
 // The messages of a run that an error ended: what happened, then the
-// error's number and text ("Code Gen Error").
-std::vector<platform::MsgRequest> failureMessages(int number, const QString& description);
+// error's number and text ("Code Gen Error"); each names the study database
+// at `path` (none when it is empty).
+std::vector<platform::MsgRequest> failureMessages(int number, const QString& description, const QString& path);
 
 // One run: one write transaction (taken before anything is read and ended
 // before the outcome is returned), the aggregate query, the steps, the

@@ -3,6 +3,7 @@
 
 #include "platform/Errors.h"
 #include "platform/PreparedStatement.h"
+#include "platform/Trace.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -20,6 +21,18 @@ using namespace store;
 namespace {
 
 QAtomicInt connectionCounter;
+
+// Called by SQLite after every commit of a connection whose file is in
+// write-ahead log mode (another program holds it so): the commit is moved
+// into the file itself at once and the log emptied, so that nothing the
+// connection committed waits in "<file>-wal", a file of its own name that
+// stays at the path when the file is moved or replaced and would be read
+// as part of whatever file takes the path next.
+int checkpointAfterCommit(void*, sqlite3* handle, const char* database, int)
+{
+    sqlite3_wal_checkpoint_v2(handle, database, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return SQLITE_OK;
+}
 
 } // namespace
 
@@ -82,6 +95,16 @@ void Connection::openOnce(const QString& path, Mode mode)
     if (!ok)
         throw RuntimeError(ErrDbOpen, QStringLiteral("Unrecognized database format '%1'.").arg(path));
     path_ = path;
+    // A file another tool left in write-ahead log mode is turned into an
+    // ordinary one (its log moved into it): every commit then goes into the
+    // file itself. Where another program holds it in that mode the switch
+    // is refused, and each commit is moved into the file after it is made
+    // (checkpointAfterCommit).
+    if (mode == Mode::ReadWrite) {
+        QSqlQuery q(QSqlDatabase::database(name_, false));
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")))
+            qCDebug(tracePlatform) << "the file stays in write-ahead log mode:" << q.lastError().text();
+    }
 }
 
 void Connection::create(const QString& path)
@@ -157,6 +180,9 @@ bool Connection::attach(const QString& path, const QStringList& firstStatements,
         db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
                                       : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
         ok = db.open() && addStoredTruthFunction(db) && addStoredNumberFunctions(db);
+        if (ok && !readOnly)
+            if (sqlite3* handle = sqliteHandle(db))
+                sqlite3_wal_hook(handle, checkpointAfterCommit, nullptr);
         QSqlQuery q(db);
         for (const QString& sql : firstStatements)
             ok = ok && q.exec(sql);

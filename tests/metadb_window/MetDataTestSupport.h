@@ -9,6 +9,7 @@
 #include "testkit/MetaDbWindows.h"
 #include "testkit/QtTestKit.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +19,9 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QTimer>
 #include <QVariant>
+#include <functional>
 
 namespace metdatatest {
 
@@ -66,6 +69,29 @@ inline QByteArray bytes(const QString& file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs open(), which shows a modal window; records the window that came up
+// (its objectName, "" when none did) and its owner, and closes it.
+inline QString modalWindowOf(const std::function<void()>& open, QWidget** owner)
+{
+    QString name;
+    int tries = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            look.stop();
+            name = modal->objectName();
+            *owner = modal->parentWidget();
+            modal->close();
+        } else if (++tries >= 300) {
+            look.stop();
+        }
+    });
+    look.start(10);
+    open();
+    return name;
 }
 
 class MetDataTest : public ::testing::Test {

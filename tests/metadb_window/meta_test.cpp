@@ -13,29 +13,6 @@ using namespace metdatatest;
 
 namespace {
 
-// Runs open(), which shows a modal window; records the window that came up
-// and closes it.
-QString modalWindowOf(const std::function<void()>& open, QWidget** owner)
-{
-    QString name;
-    std::function<void()> look;
-    int tries = 0;
-    look = [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            name = modal->objectName();
-            *owner = modal->parentWidget();
-            modal->close();
-            return;
-        }
-        if (++tries < 300)
-            QTimer::singleShot(10, look);
-    };
-    QTimer::singleShot(10, look);
-    open();
-    return name;
-}
-
 class MetDataMeta : public MetDataTest {
 protected:
     void SetUp() override

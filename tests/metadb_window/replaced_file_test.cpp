@@ -7,10 +7,15 @@
 #include "MetDataTestSupport.h"
 #include "StudyFiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QThread>
 #include <cstdio>
 #include <unistd.h>
 
@@ -253,4 +258,300 @@ TEST_F(MetDataReplaced, ClosingWithAnEditForTheFileThatWentAsksOnlyToCloseWithou
     // after the test to ask about.
     if (metadb::metDataWindow() && w->StudyRecordset()->editPending())
         w->StudyRecordset()->cancelUpdate();
+}
+
+namespace {
+
+// The sqlite3 shell as another tool: it puts the file in write-ahead log
+// mode and, when it holds the file, keeps it open in that mode until it ends.
+class SqliteShell {
+public:
+    SqliteShell(const QString& file, bool holds)
+    {
+        shell_.start(QStringLiteral("sqlite3"), {file});
+        EXPECT_TRUE(shell_.waitForStarted()) << "the sqlite3 shell (package sqlite3) is needed";
+        shell_.write("PRAGMA journal_mode = WAL;\nSELECT count(*) FROM data;\n");
+        shell_.waitForBytesWritten();
+        if (!holds) {
+            end();
+            return;
+        }
+        // It holds the file once it has read it in that mode: its log is there.
+        QDeadlineTimer deadline(10000);
+        while (!QFileInfo::exists(file + QStringLiteral("-wal")) && !deadline.hasExpired())
+            QThread::msleep(10);
+        EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral("-wal")));
+    }
+    ~SqliteShell() { end(); }
+    void end()
+    {
+        if (shell_.state() == QProcess::NotRunning)
+            return;
+        shell_.closeWriteChannel();
+        EXPECT_TRUE(shell_.waitForFinished(10000));
+    }
+
+private:
+    QProcess shell_;
+};
+
+// Every box of the summary panel but the measure box, by name.
+QMap<QString, QString> panelBoxes(QWidget* window)
+{
+    QMap<QString, QString> boxes;
+    for (QLineEdit* box : testkit::find<QWidget>(window, QStringLiteral("picMeta"))->findChildren<QLineEdit*>())
+        if (box->objectName() != QLatin1String("txtMeasure"))
+            boxes[box->objectName()] = box->text();
+    return boxes;
+}
+
+} // namespace
+
+// A file that a tool left in write-ahead log mode, or that another program
+// holds in that mode, then replaced by a rename over it or moved away: every
+// write the window committed is in the file it was saved to, nothing of it
+// is in the file that took the path, and both files are whole.
+TEST_F(MetDataReplaced, AFileInWriteAheadLogModeKeepsWhatTheWindowSavedInIt)
+{
+    const QString moved = path("moved away.met");
+    for (const bool holds : {false, true}) {
+        for (const bool replaced : {true, false}) {
+            SCOPED_TRACE(std::string(holds ? "another program holds the file in write-ahead log mode"
+                                           : "a file left in write-ahead log mode") +
+                         (replaced ? ", replaced" : ", moved away"));
+            closeWindow();
+            for (const QString& name : {file, oldName(), moved})
+                for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                    QFile::remove(name + QLatin1String(suffix));
+            makeStudyFile(file, QStringLiteral("A"), 15);
+            SqliteShell shell(file, holds);
+            ASSERT_EQ(bytes(file).mid(18, 2), QByteArray("\x02\x02", 2)) << "not in write-ahead log mode";
+            openWindow();
+            openThroughWindow(file);
+            ASSERT_TRUE(edit(0, column("Study Name"), QStringLiteral("A00 edited")));
+            {
+                testkit::MsgBoxScript msgs;
+                click("cmdSummary");
+                ASSERT_EQ(msgs.count(), 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+            }
+            const QStringList saved = resultRows(file);
+            ASSERT_TRUE(saved.first().startsWith(QStringLiteral("A00 edited"))) << saved.first().toStdString();
+            ASSERT_FALSE(saved.first().contains(QStringLiteral("NULL"))) << saved.first().toStdString();
+            if (replaced) {
+                replaceFile();
+                {
+                    testkit::MsgBoxScript msgs;
+                    click("cmdSummary");
+                    expectOneMessage(msgs, QStringLiteral("was replaced on disk by another program"),
+                                     QStringLiteral("The meta-analysis is made of what it holds now."));
+                }
+                EXPECT_EQ(gridRows(), 6);
+                EXPECT_EQ(cell(0, column("Study Name")), QStringLiteral("B01"));
+                closeWindow();
+                shell.end();
+                EXPECT_EQ(integrity(file), QStringLiteral("ok"));
+                const QStringList rows = resultRows(file);
+                ASSERT_EQ(rows.size(), 6);
+                for (const QString& row : rows) {
+                    EXPECT_TRUE(row.startsWith(QLatin1Char('B'))) << row.toStdString();
+                    EXPECT_FALSE(row.contains(QStringLiteral("NULL"))) << row.toStdString();
+                }
+                EXPECT_EQ(integrity(oldName()), QStringLiteral("ok"));
+                EXPECT_EQ(resultRows(oldName()), saved);
+            } else {
+                ASSERT_EQ(std::rename(QFile::encodeName(file).constData(), QFile::encodeName(moved).constData()), 0);
+                {
+                    testkit::MsgBoxScript msgs;
+                    click("cmdSummary");
+                    ASSERT_EQ(msgs.count(), 1) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+                    EXPECT_TRUE(msgs.shown()[0].text.contains(QStringLiteral("is no longer on disk")));
+                }
+                closeWindow();
+                shell.end();
+                EXPECT_EQ(integrity(moved), QStringLiteral("ok"));
+                EXPECT_EQ(resultRows(moved), saved);
+            }
+        }
+    }
+}
+
+// The file replaced by one that refuses the run's results: the window says
+// so, naming the file in each message, and shows nothing of the file that
+// went: no box text, no report, no Rosenthal results for the heterogeneity
+// window.
+TEST_F(MetDataReplaced, ARefusedRunOnTheNewFileShowsNothingOfTheFileThatWent)
+{
+    struct Case {
+        const char* what;
+        const char* cause;
+        std::function<void()> refuse;   // on the file at the path, before the press
+    };
+    const QString lockName = QStringLiteral("holds a lock");
+    const Case cases[] = {
+        {"a trigger of the file refuses the results", "no results in this file",
+         [this] {
+             execute(file, {QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON data BEGIN "
+                                           "SELECT RAISE(ABORT, 'no results in this file'); END")});
+         }},
+        {"another program has locked the file", "another program has locked the file",
+         [this, lockName] {
+             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
+             db.setDatabaseName(file);
+             ASSERT_TRUE(db.open());
+             ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            testkit::MsgBoxScript msgs;
+            click("cmdSummary");
+            ASSERT_EQ(msgs.count(), 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        }
+        ASSERT_EQ(box("txtDStat"), QStringLiteral("15"));
+        ASSERT_NE(w->rosenthal().RosenthalN, 0);
+        replaceFile();
+        c.refuse();
+        {
+            testkit::MsgBoxScript msgs;
+            click("cmdSummary");
+            ASSERT_EQ(msgs.count(), 3) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(msgs.shown()[0].text.contains(replaced)) << msgs.shown()[0].text.toStdString();
+            EXPECT_TRUE(msgs.shown()[1].text.startsWith(QStringLiteral("Data error event hit err:")));
+            EXPECT_EQ(msgs.shown()[2].title, QStringLiteral("Code Gen Error"));
+            for (const platform::MsgRequest& m : msgs.shown()) {
+                EXPECT_TRUE(m.text.contains(QDir::toNativeSeparators(file))) << m.text.toStdString();
+                if (&m != &msgs.shown()[0]) {
+                    EXPECT_TRUE(m.text.contains(QLatin1String(c.cause))) << m.text.toStdString();
+                }
+            }
+        }
+        if (QSqlDatabase::contains(lockName)) {
+            QSqlDatabase::database(lockName, false).close();
+            QSqlDatabase::removeDatabase(lockName);
+        }
+        // The grid and the count are the new file's; nothing shown is the
+        // old file's.
+        EXPECT_EQ(gridRows(), 6);
+        EXPECT_EQ(panel(1), QStringLiteral("Number Of Records In Database:  6"));
+        for (const auto& [name, text] : panelBoxes(w).asKeyValueRange())
+            EXPECT_EQ(text, QString()) << name.toStdString();
+        EXPECT_EQ(report(), QStringLiteral("Meta-analysis reports will appear here.\n"));
+        EXPECT_EQ(w->rosenthal().RosenthalN, 0);
+        EXPECT_EQ(w->rosenthal().SumOfRosenthalStudyWeights, 0);
+        EXPECT_EQ(resultRows(file), newRows);
+
+        startAgain();
+    }
+}
+
+// "Rename && Open", "Print DataGrid" and "FailSafe N Stats" look at the file
+// first, as every press does: a file replaced is opened again and the
+// command says so; a file no longer on disk is said so and nothing is
+// copied, printed or shown of it.
+TEST_F(MetDataReplaced, EveryCommandLooksAtTheFileFirst)
+{
+    const QString copy = path("copy.met");
+    const QString moved = path("moved away.met");
+    const QString pdf = path("grid.pdf");
+    const auto moveAway = [&] {
+        ASSERT_EQ(std::rename(QFile::encodeName(file).constData(), QFile::encodeName(moved).constData()), 0);
+    };
+    const auto expectGone = [&](const testkit::MsgBoxScript& msgs, const char* alsoSays) {
+        ASSERT_EQ(msgs.count(), 1) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        const QString text = msgs.shown()[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("is no longer on disk"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String(alsoSays))) << text.toStdString();
+        EXPECT_FALSE(gridShown());
+    };
+    const auto printedText = [&] {
+        QFile::remove(pdf);
+        testkit::PrintDialogScript printer(pdf);
+        click("cmdPrint");
+        return testkit::pdfText(pdf);
+    };
+    const auto restore = [&] {
+        closeWindow();
+        for (const QString& name : {file, moved, copy, oldName()})
+            QFile::remove(name);
+        openFifteenStudies();
+    };
+
+    // Rename && Open copies the file the window shows.
+    {
+        replaceFile();
+        testkit::FileDialogScript dialogs({copy});
+        testkit::MsgBoxScript msgs;
+        click("cmdRenameFileAs");
+        expectOneMessage(msgs, replaced, QStringLiteral("No copy was made."));
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_EQ(gridRows(), 6);
+    }
+    {
+        testkit::FileDialogScript dialogs({copy});
+        testkit::MsgBoxScript msgs;
+        click("cmdRenameFileAs");
+        EXPECT_EQ(msgs.count(), 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(resultRows(copy), newRows);
+    }
+    restore();
+    {
+        moveAway();
+        testkit::FileDialogScript dialogs({copy});
+        testkit::MsgBoxScript msgs;
+        click("cmdRenameFileAs");
+        expectGone(msgs, "No copy was made.");
+        EXPECT_FALSE(QFileInfo::exists(copy));
+    }
+    restore();
+
+    // Print DataGrid prints the rows of the file at the path, whether it was
+    // replaced before the panel was shown or while it was.
+    for (const bool whilePanelShown : {false, true}) {
+        SCOPED_TRACE(whilePanelShown ? "replaced while the print panel is shown" : "replaced before");
+        if (!whilePanelShown)
+            replaceFile();
+        {
+            testkit::MsgBoxScript msgs;
+            click("cmdPrintDG");
+            if (whilePanelShown)
+                EXPECT_EQ(msgs.count(), 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+            else
+                expectOneMessage(msgs, replaced, QStringLiteral("What is printed is what it holds now."));
+        }
+        EXPECT_FALSE(testkit::find<QWidget>(w, QStringLiteral("picPrint"))->isHidden());
+        if (whilePanelShown)
+            replaceFile();
+        {
+            testkit::MsgBoxScript msgs;
+            const QString printed = printedText();
+            EXPECT_EQ(msgs.count(), whilePanelShown ? 1 : 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(printed.contains(QStringLiteral("B01"))) << printed.toStdString();
+            EXPECT_FALSE(printed.contains(QStringLiteral("A01"))) << printed.toStdString();
+        }
+        restore();
+    }
+    {
+        moveAway();
+        testkit::MsgBoxScript msgs;
+        click("cmdPrintDG");
+        expectGone(msgs, "Nothing was printed.");
+        EXPECT_TRUE(testkit::find<QWidget>(w, QStringLiteral("picPrint"))->isHidden());
+    }
+    restore();
+
+    // FailSafe N Stats shows no numbers of a file no longer on disk.
+    {
+        testkit::MsgBoxScript msgs;
+        click("cmdSummary");
+        ASSERT_EQ(msgs.count(), 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    moveAway();
+    {
+        testkit::MsgBoxScript msgs;
+        QWidget* owner = nullptr;
+        EXPECT_EQ(modalWindowOf([this] { click("cmdFailSafe"); }, &owner), QString());
+        expectGone(msgs, "No meta-analysis was made.");
+    }
 }

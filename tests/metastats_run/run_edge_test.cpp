@@ -129,7 +129,8 @@ TEST(MetaRunEdges, DataFailuresKeepWhatWasWrittenBefore)
         h.run();
 
         ASSERT_GE(boxes.count(), 2);
-        EXPECT_EQ(boxes.shown().back().text, r.error);
+        // The failure names the file the run was made on.
+        EXPECT_EQ(boxes.shown().back().text, r.error + QStringLiteral("\r\nStudy database: ") + h.path);
         EXPECT_EQ(boxes.shown().back().title, QStringLiteral("Code Gen Error"));
         EXPECT_TRUE(boxes.shown()[boxes.count() - 2].text.startsWith(QStringLiteral("Data error event hit err:")));
         EXPECT_EQ(h.text(QStringLiteral("txtDStat")), QStringLiteral("1"));   // bound before the steps

@@ -34,6 +34,12 @@ QList<Study> twelveStudies()
     return rows;
 }
 
+// The line by which each failure message names the file the run was made on.
+QString inFile(const RunHarness& h)
+{
+    return QStringLiteral("\r\nStudy database: ") + h.path;
+}
+
 // The studies and their four result columns as the file holds them.
 QStringList fileRows(const RunHarness& h)
 {
@@ -87,7 +93,8 @@ TEST(MetaRunStoredResults, ResultsTheFileDoesNotKeepAreAFailedWrite)
                                                    "file did not keep the results of %1 of the 12 studies as they "
                                                    "were written (a trigger of the file may ignore, change or delete "
                                                    "them).")
-                                        .arg(c.notKept);
+                                        .arg(c.notKept) +
+                                    inFile(h);
             EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Data error event hit err: ") + failure,
                                                   QStringLiteral("    Error No. 3315 \r\n") + failure}));
             EXPECT_TRUE(boxes.count() == 2 && boxes.shown()[1].title == QStringLiteral("Code Gen Error"));
@@ -143,7 +150,8 @@ TEST(MetaRunStoredResults, OneStudyRefusedLeavesNoneOfTheRunsResults)
             testkit::MsgBoxScript boxes;
             h.run();
             const QString failure =
-                QStringLiteral("The results could not be written to the study database: %1 is locked.").arg(QLatin1String(refused));
+                QStringLiteral("The results could not be written to the study database: %1 is locked.").arg(QLatin1String(refused)) +
+                inFile(h);
             EXPECT_EQ(boxes.texts(), (QStringList{QStringLiteral("Data error event hit err: ") + failure,
                                                   QStringLiteral("    Error No. 3315 \r\n") + failure}));
         }
@@ -183,7 +191,8 @@ TEST(MetaRunStoredResults, ResultsTheDiskRefusesLeaveNoBoxTexts)
     EXPECT_FALSE(out.rosenthal.has_value());
     ASSERT_EQ(out.messages.size(), 2u);
     EXPECT_EQ(out.messages[0].text, QStringLiteral("Data error event hit err: The results could not be written to "
-                                                   "the study database: the disk is full."));
+                                                   "the study database: the disk is full.") +
+                                        inFile(h));
     EXPECT_FALSE(h.studies.inWrite());
     const int z = h.studies.fieldIndex(QStringLiteral("Z Score Of d"));
     for (int r = 0; r < 12; ++r)
@@ -220,7 +229,7 @@ TEST(MetaRunStoredResults, WhatTheStepsWroteBeforeAFailureIsStoredWholeOrNotAtAl
         const QString failure = refused ? QStringLiteral("The results could not be written to the study database: The "
                                                          "studies are locked.")
                                         : QStringLiteral("Overflow");
-        EXPECT_EQ(boxes.shown()[boxes.count() - 2].text, QStringLiteral("Data error event hit err: ") + failure);
+        EXPECT_EQ(boxes.shown()[boxes.count() - 2].text, QStringLiteral("Data error event hit err: ") + failure + inFile(h));
         EXPECT_EQ(h.stored(QStringLiteral("% Of Weight (d)"), QStringLiteral("A")),
                   refused ? QStringLiteral("9") : QStringLiteral("100"));
         EXPECT_EQ(h.text(QStringLiteral("txtWeightedD")), refused ? QStringLiteral("old") : QStringLiteral("1") + QString(308, QLatin1Char('0')));

@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
@@ -141,6 +142,83 @@ TEST(FileAtPath, ACommitIntoAFileReplacedMeanwhileRollsBack)
     QSqlQuery q(reader.database());
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT sum(v) FROM t")) && q.next());
     EXPECT_EQ(q.value(0).toDouble(), 6.0);
+}
+
+// SQLite's file system with one difference: right after it has opened a
+// database file, another file is renamed over that file's path, once, as
+// another program's safe save can do between the engine's open and the
+// connection's look at the path.
+class ReplacedWhileOpening {
+public:
+    explicit ReplacedWhileOpening(const QString& incoming) : incoming_(QFile::encodeName(incoming))
+    {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "replaced-while-opening";
+        vfs_.pAppData = this;
+        vfs_.xOpen = &ReplacedWhileOpening::open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~ReplacedWhileOpening()
+    {
+        sqlite3_vfs_register(real_, 1);
+        sqlite3_vfs_unregister(&vfs_);
+    }
+    bool done() const { return done_; }
+
+private:
+    static int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        auto* self = static_cast<ReplacedWhileOpening*>(vfs->pAppData);
+        const int rc = self->real_->xOpen(self->real_, name, file, flags, outFlags);
+        if (rc == SQLITE_OK && name && (flags & SQLITE_OPEN_MAIN_DB) && !self->done_) {
+            self->done_ = true;
+            std::rename(self->incoming_.constData(), name);
+        }
+        return rc;
+    }
+
+    QByteArray incoming_;
+    sqlite3_vfs* real_ = nullptr;
+    sqlite3_vfs vfs_{};
+    bool done_ = false;
+};
+
+// The file SQLite opened is replaced before the connection takes the
+// identity of the file at the path: the connection opens what is at the
+// path now, and reads and writes that, never the file that went.
+TEST(FileAtPath, AFileReplacedWhileItIsOpenedIsOpenedAsItIsAtThePathNow)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.db"));
+    const QString incoming = dir.filePath(QStringLiteral("incoming.db"));
+    const QString old = dir.filePath(QStringLiteral("old name.db"));
+    makeFile(file, 3);
+    makeFile(incoming, 5);
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(old).constData()), 0);
+    const QByteArray oldBytes = bytes(old);
+
+    // The file system outlives every connection opened through it.
+    ReplacedWhileOpening replacing(incoming);
+    platform::Connection connection;
+    connection.open(file);
+    ASSERT_TRUE(replacing.done());
+    EXPECT_FALSE(QFileInfo::exists(incoming));
+    EXPECT_EQ(connection.fileAtPath(), platform::Connection::FileAtPath::Same);
+    {
+        QSqlQuery q(connection.database());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM t")) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 5);
+    }
+    connection.execute(QStringLiteral("UPDATE t SET v = 7"));
+    connection.close();
+    EXPECT_EQ(bytes(old), oldBytes);
+    platform::Connection reader;
+    reader.open(file);
+    QSqlQuery q(reader.database());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*), sum(v) FROM t")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 5);
+    EXPECT_EQ(q.value(1).toDouble(), 35.0);
 }
 
 } // namespace
