@@ -29,7 +29,7 @@ inline const QString NotSignificant =
 inline const QString NoQ =
     QStringLiteral("No Q Statistic could be computed, so nothing can be said about heterogeneity.");
 inline const QString WeightNotPositive =
-    QStringLiteral("A study with |d| of 1 or more has no weight N / (1 - d\u00B2) above 0, so Q cannot be computed.");
+    QStringLiteral("No Q: a study has |d| of 1 or more, so its weight N / (1 - d\u00B2) is not above 0.");
 } // namespace heterogeneity_text
 
 // The window's texts. Q, its p and I² exist only when the last run's step

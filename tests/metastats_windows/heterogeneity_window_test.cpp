@@ -5,6 +5,7 @@
 #include "metastats/frmHeterogeneity.h"
 #include "window_kit.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -146,5 +147,7 @@ TEST(HeterogeneityWindow, AStudyWithoutAPositiveWeightIsGivenAsTheReason)
     EXPECT_EQ(testkit::text(&w, QStringLiteral("txtFormula4")), QStringLiteral("p = N/A"));
     EXPECT_EQ(testkit::text(&w, QStringLiteral("txtSummary")), text::NoQ);
     EXPECT_EQ(metatest::textColour(&w, QStringLiteral("txtSummary")), kBlack);
-    EXPECT_EQ(testkit::text(&w, QStringLiteral("lblNoQReason")), text::WeightNotPositive);
+    auto* reason = testkit::find<QLabel>(&w, QStringLiteral("lblNoQReason"));
+    EXPECT_EQ(reason->text(), text::WeightNotPositive);
+    EXPECT_LE(reason->fontMetrics().horizontalAdvance(reason->text()), reason->width());   // shown whole
 }
