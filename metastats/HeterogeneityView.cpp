@@ -28,8 +28,11 @@ HeterogeneityView computeHeterogeneityView(const RosenthalResults& r)
 
     // The run counts its studies only once it has a weighted mean d and
     // computes Q; with none counted, or when the step ended on an error
-    // before its p, there is no test to show.
-    if (r.RosenthalN < 1 || r.stoppedEarly) {
+    // before its p, or met a study without a positive weight, there is no
+    // test to show.
+    if (r.weightNotPositive)
+        v.reason = heterogeneity_text::WeightNotPositive;
+    if (r.RosenthalN < 1 || r.stoppedEarly || r.weightNotPositive) {
         v.mean = v.q = v.qShort = v.df = v.iSquared = kNotAvailable;
         v.p = QStringLiteral("p = ") + kNotAvailable;
         v.significant = false;

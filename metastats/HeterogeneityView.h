@@ -18,6 +18,7 @@ struct HeterogeneityView {
     bool significant = false; // red text in txtFormula4 and txtSummary
     QString summary;      // txtSummary
     QString iSquared;     // txtISquaredResult
+    QString reason;       // txtNoQReason: why no Q was computed, when a study says why
 };
 
 namespace heterogeneity_text {
@@ -27,6 +28,8 @@ inline const QString NotSignificant =
     QStringLiteral("This analysis (Q Statistic) does not suggest significant heterogeneity in study effect sizes.");
 inline const QString NoQ =
     QStringLiteral("No Q Statistic could be computed, so nothing can be said about heterogeneity.");
+inline const QString WeightNotPositive =
+    QStringLiteral("No Q: a study has |d| of 1 or more, so its weight N / (1 - d\u00B2) is not above 0.");
 } // namespace heterogeneity_text
 
 // The window's texts. Q, its p and I² exist only when the last run's step

@@ -60,7 +60,7 @@ void runSteps(MetaRun& run, RunStudies& studies)
     WeightedCohen(run, studies);
     WeightedHedges(run, studies);
     HedgesQ(run);
-    CohenQ(run);
+    CohenQ(run, studies);
     FailSafe(run);
     RosenthalQ(run, studies);
 }
@@ -171,6 +171,7 @@ RunOutcome runMetaAnalysis(const RunInput& input, RunStudyMemory* memory)
         r.RosenthalN = run.rosenthal.RosenthalN;
         r.RosenthalP2 = run.rosenthal.RosenthalP2;
         r.stoppedEarly = run.rosenthal.stoppedEarly;
+        r.weightNotPositive = run.rosenthal.weightNotPositive;
         reportWritten();
         outcome.reportText.swap(text);
         outcome.reportMade = true;

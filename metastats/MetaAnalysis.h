@@ -33,6 +33,9 @@ struct RosenthalResults {
     // The step ended on an error (a study with d of 1 or -1, more studies
     // than it counts) before its p: no test of heterogeneity was made.
     bool stoppedEarly = false;
+    // A study has a d of 1 or more, or of -1 or less, whose weight is no
+    // positive number: no Q was computed.
+    bool weightNotPositive = false;
 };
 
 // What a run reads.

@@ -10,6 +10,7 @@
 #include "platform/Recordset.h"
 #include "platform/StatComponent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -103,17 +104,8 @@ private:
 double square(double x) { return ar::mul(x, x); }
 
 // A study of the unweighted d set that also weighs in the inverse-variance
-// sums: both group sizes are there and above 0.
+// statistics: both group sizes are there and above 0.
 bool inInverseVarianceSet(const RunStudy& s) { return s.hasN1 && s.hasN2 && s.n1 > 0 && s.n2 > 0; }
-
-// The large-sample variance of d from two groups of n1 and n2:
-// (n1 + n2) / (n1 n2) + d^2 / (2 (n1 + n2)). It does not depend on the unit
-// the scores were measured in, as d does not.
-double samplingVarianceOfD(double n1, double n2, double d)
-{
-    const double sum = ar::add(n1, n2);
-    return ar::add(ar::div(sum, ar::mul(n1, n2)), ar::div(square(d), ar::mul(2, sum)));
-}
 
 // Whether values spread around their mean: they deviate from it, and there
 // are at least two of them to give the standard deviation its degree of
@@ -130,9 +122,8 @@ struct UnweightedValues {
 };
 
 // Walks the unweighted set: sum of squares around the five-decimal mean,
-// count and study lines; `eachStudy` adds what only d collects.
-void unweightedPass(MetaRun& run, const RunStudies& studies, const EffectKind& kind, UnweightedValues w,
-                    const std::function<void(const RunStudy&, double)>& eachStudy)
+// count and study lines.
+void unweightedPass(MetaRun& run, const RunStudies& studies, const EffectKind& kind, UnweightedValues w)
 {
     const QString meanText = run.box(kind.meanBox);
     MeanOfBox mean(meanText);
@@ -149,8 +140,6 @@ void unweightedPass(MetaRun& run, const RunStudies& studies, const EffectKind& k
         w.sumSquares = ar::add(w.sumSquares, square(ar::sub(e, m)));
         w.count = ar::add(w.count, 1);
         w.list.add(row);
-        if (eachStudy)
-            eachStudy(s, e);
     }
     if (!w.list.isEmpty())
         w.line = w.list.lastLine();
@@ -331,17 +320,7 @@ void UnweightedCohen(MetaRun& run, RunStudies& studies)
 {
     RunValues& v = run.v;
     run.setBox(QStringLiteral("txtSDCohen"), QString());
-    unweightedPass(run, studies, cohen(), {v.SumSquaresD, v.UnweightedSDD, v.CountD, v.StudyLineD, v.StudyListD},
-                   [&](const RunStudy& s, double d) {
-                       if (!inInverseVarianceSet(s))
-                           return;
-                       const double w = ar::div(1, samplingVarianceOfD(s.n1, s.n2, d));
-                       v.SumOfInverseVarianceWeights = ar::add(v.SumOfInverseVarianceWeights, w);
-                       v.SumInverseVarianceWeightsByD = ar::add(v.SumInverseVarianceWeightsByD, ar::mul(w, d));
-                       v.SumInverseVarianceWeightsBySquaredD =
-                           ar::add(v.SumInverseVarianceWeightsBySquaredD, ar::mul(w, square(d)));
-                       v.InverseVarianceCount = ar::add(v.InverseVarianceCount, 1);
-                   });
+    unweightedPass(run, studies, cohen(), {v.SumSquaresD, v.UnweightedSDD, v.CountD, v.StudyLineD, v.StudyListD});
     const QString meanText = run.box(cohen().meanBox);
     run.setBox(QStringLiteral("txtSDCohen"), hasSpread(v.SumSquaresD, v.CountD) ? roundText(v.UnweightedSDD, 5) : kNA);
     if (!isNA(run.box(QStringLiteral("txtSDCohen")))) {
@@ -362,8 +341,7 @@ void UnweightedHedges(MetaRun& run, RunStudies& studies)
 {
     RunValues& v = run.v;
     run.setBox(QStringLiteral("txtSDHedges"), QString());
-    unweightedPass(run, studies, hedges(), {v.SumSquaresG, v.UnweightedSDG, v.CountG, v.StudyLineG, v.StudyListG},
-                   nullptr);
+    unweightedPass(run, studies, hedges(), {v.SumSquaresG, v.UnweightedSDG, v.CountG, v.StudyLineG, v.StudyListG});
     const QString meanText = run.box(hedges().meanBox);
     run.setBox(QStringLiteral("txtSDHedges"), hasSpread(v.SumSquaresG, v.CountG) ? roundText(v.UnweightedSDG, 5) : kNA);
     run.setBox(QStringLiteral("txtMeanGSummary"), meanText.isEmpty() ? kNA : roundText(platform::cdbl(meanText), 5));
@@ -414,32 +392,100 @@ ChiSquareP chiSquareP(double x, double df)
     return p;
 }
 
-bool hasInverseVarianceResults(const RunValues& v)
+bool hasInverseVarianceResults(const RunValues& v) { return v.InverseVarianceCount > 0; }
+
+InverseVarianceFit fitInverseVariance(int rows, const std::function<bool(int row, InverseVarianceStudy&)>& studyAt)
 {
-    return v.InverseVarianceCount > 0 && v.SumOfInverseVarianceWeights != 0;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // The group sizes scaled by a power of two that brings the largest below
+    // 1: exactly the same digits, and no product or sum of them that
+    // overflows. A weight scaled so is at most 1, and Q is the scaled sum
+    // brought back by the same power.
+    InverseVarianceFit fit;
+    InverseVarianceStudy s;
+    double largest = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (studyAt(row, s)) {
+            fit.count += 1;
+            largest = std::max({largest, s.n1, s.n2});
+        }
+    }
+    if (fit.count == 0)
+        return fit;
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    // One over the variance of d, scaled: 1 / (1/a + 1/b + d^2 / (2 (a + b))),
+    // 0 for a study that weighs nothing beside the others.
+    const auto weight = [exponent](const InverseVarianceStudy& st) {
+        const double a = std::ldexp(st.n1, -exponent);
+        const double b = std::ldexp(st.n2, -exponent);
+        const double variance = 1 / a + 1 / b + st.d * st.d / (2 * (a + b));
+        return std::isfinite(variance) ? 1 / variance : 0.0;
+    };
+    double sumW = 0, sumWD = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (studyAt(row, s)) {
+            const double w = weight(s);
+            sumW += w;
+            sumWD += w * s.d;
+        }
+    }
+    fit.mean = sumW > 0 ? sumWD / sumW : nan;
+    if (!std::isfinite(fit.mean)) {
+        fit.mean = fit.q = nan;
+        return fit;
+    }
+    double sumSquares = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (studyAt(row, s)) {
+            const double w = weight(s);
+            const double deviation = s.d - fit.mean;
+            if (w != 0)
+                sumSquares += w * deviation * deviation;
+        }
+    }
+    fit.q = std::ldexp(sumSquares, exponent);
+    if (!std::isfinite(fit.q))
+        fit.q = nan;
+    return fit;
 }
 
-void CohenQ(MetaRun& run)
+void setInverseVarianceResults(RunValues& v, const InverseVarianceFit& fit)
 {
-    RunValues& v = run.v;
-    const double sumW = v.SumOfInverseVarianceWeights;
-    if (!hasInverseVarianceResults(v)) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    v.InverseVarianceCount = fit.count;
+    if (fit.count == 0) {
         // No study with both group sizes: nothing to weigh, and the run goes
         // on without these statistics.
         v.InverseVarianceQ = v.InverseVarianceDF = v.InverseVarianceP2 = v.InverseVarianceP1 = 0;
         v.InverseVarianceISquared = v.VarianceWeightedMeanD = 0;
         return;
     }
-    const double q = roundHalfEven(
-        ar::sub(v.SumInverseVarianceWeightsBySquaredD, ar::div(square(v.SumInverseVarianceWeightsByD), sumW)), 5);
+    v.InverseVarianceDF = fit.count - 1;
+    v.VarianceWeightedMeanD = std::isfinite(fit.mean) ? roundHalfEven(fit.mean, 5) : nan;
+    if (!std::isfinite(fit.q)) {
+        v.InverseVarianceQ = v.InverseVarianceP2 = v.InverseVarianceP1 = v.InverseVarianceISquared = nan;
+        return;
+    }
+    const double q = roundHalfEven(fit.q, 5);
     v.InverseVarianceQ = q;
-    v.InverseVarianceDF = ar::sub(v.InverseVarianceCount, 1);
     const ChiSquareP p = chiSquareP(q, v.InverseVarianceDF);
     v.InverseVarianceP2 = p.p2;
     v.InverseVarianceP1 = p.p1;
     v.InverseVarianceISquared =
         q > v.InverseVarianceDF ? roundHalfEven(ar::mul(ar::div(ar::sub(q, v.InverseVarianceDF), q), 100), 5) : 0.0;
-    v.VarianceWeightedMeanD = roundHalfEven(ar::div(v.SumInverseVarianceWeightsByD, sumW), 5);
+}
+
+void CohenQ(MetaRun& run, const RunStudies& studies)
+{
+    const bool hasMean = !run.box(cohen().meanBox).isEmpty();
+    setInverseVarianceResults(run.v, fitInverseVariance(studies.size(), [&](int row, InverseVarianceStudy& s) {
+                                  const RunStudy& study = studies[row];
+                                  if (!inUnweightedSet(study, hasMean, cohen()) || !inInverseVarianceSet(study))
+                                      return false;
+                                  s = {study.d, study.n1, study.n2};
+                                  return true;
+                              }));
 }
 
 void FailSafe(MetaRun& run)
@@ -495,14 +541,22 @@ void RosenthalQ(MetaRun& run, const RunStudies& studies)
 
         for (int row = 0; row < studies.size(); ++row) {
             const RunStudy& s = studies[row];
-            if (inSet(s)) {
-                r.RosenthalStudyWeight = weight(s.n, s.d);
-                r.SumRosenthalStudyWeightsByD =
-                    ar::add(r.SumRosenthalStudyWeightsByD, ar::mul(r.RosenthalStudyWeight, s.d));
-                r.SumOfRosenthalStudyWeights = ar::add(r.SumOfRosenthalStudyWeights, r.RosenthalStudyWeight);
+            if (!inSet(s))
+                continue;
+            // A d of 1 or more, or of -1 or less, has no positive weight: it
+            // enters no sum, and no Q can be computed without it. At 1 or -1
+            // the weight's division fails on the way, as ever.
+            if (std::fabs(s.d) >= 1) {
+                r.weightNotPositive = true;
+                if (std::fabs(s.d) > 1)
+                    continue;
             }
+            r.RosenthalStudyWeight = weight(s.n, s.d);
+            r.SumRosenthalStudyWeightsByD =
+                ar::add(r.SumRosenthalStudyWeightsByD, ar::mul(r.RosenthalStudyWeight, s.d));
+            r.SumOfRosenthalStudyWeights = ar::add(r.SumOfRosenthalStudyWeights, r.RosenthalStudyWeight);
         }
-        if (r.SumRosenthalStudyWeightsByD <= 0 || r.SumOfRosenthalStudyWeights <= 0)
+        if (r.weightNotPositive || r.SumRosenthalStudyWeightsByD <= 0 || r.SumOfRosenthalStudyWeights <= 0)
             return;
         r.MeanRosenthalD = ar::div(r.SumRosenthalStudyWeightsByD, r.SumOfRosenthalStudyWeights);
 

@@ -15,22 +15,22 @@
 #include <QSqlRecord>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace metastats {
 
 // The working values of one run; every number starts at 0 and every text at "".
 struct RunValues {
-    // Unweighted d and g, and the inverse-variance sums of d (each study
-    // weighted by one over the sampling variance of its d).
+    // Unweighted d and g.
     double SumSquaresD = 0, UnweightedSDD = 0, CountD = 0;
     QString StudyLineD;
     StudyList StudyListD;
     double SumSquaresG = 0, UnweightedSDG = 0, CountG = 0;
     QString StudyLineG;
     StudyList StudyListG;
-    double SumInverseVarianceWeightsBySquaredD = 0, SumInverseVarianceWeightsByD = 0;
-    double SumOfInverseVarianceWeights = 0, InverseVarianceCount = 0;
+    // The studies of d weighted by one over the sampling variance of their d.
+    double InverseVarianceCount = 0;
     // Weighted by total N.
     double SumTotalND = 0, SumNByD = 0, WeightedMeanD = 0, SumD = 0, CountWeightedD = 0;
     double SumWeightedSquaresD = 0, WeightedVarianceD = 0, WeightedSDD = 0;
@@ -38,7 +38,8 @@ struct RunValues {
     double SumWeightedSquaresG = 0, WeightedVarianceG = 0, WeightedSDG = 0;
     QString StudyLineWeightedD, StudyLineWeightedG;
     StudyList StudyListWeightedD, StudyListWeightedG;
-    // Heterogeneity of d with inverse-variance weights.
+    // Heterogeneity of d with inverse-variance weights; a value that cannot
+    // be computed is NaN.
     double VarianceWeightedMeanD = 0;
     double InverseVarianceQ = 0, InverseVarianceDF = 0, InverseVarianceP2 = 0, InverseVarianceP1 = 0;
     double InverseVarianceISquared = 0;
@@ -58,6 +59,10 @@ struct RosenthalState {
     // The step ended on an error before its p values: the other values hold
     // what it reached.
     bool stoppedEarly = false;
+    // A study of the set has a d of 1 or more, or of -1 or less, whose weight
+    // N / (1 - d^2) is no positive number: the sums hold the positive
+    // weights of pass 1, and no mean, Q or p was computed.
+    bool weightNotPositive = false;
 };
 
 // The state one run works on.
@@ -92,10 +97,28 @@ void ZHedges(MetaRun& run, RunStudies& studies);
 void WeightedCohen(MetaRun& run, RunStudies& studies);
 void WeightedHedges(MetaRun& run, RunStudies& studies);
 void HedgesQ(MetaRun& run);
-// With no study in the inverse-variance set (none included has Cohen's D and
-// both group sizes above 0) there is nothing to weigh: CohenQ leaves its six
-// values 0 and hasInverseVarianceResults says they are not results.
-void CohenQ(MetaRun& run);
+// One study of the inverse-variance set: its d and group sizes (above 0).
+struct InverseVarianceStudy {
+    double d = 0, n1 = 0, n2 = 0;
+};
+// The fixed-effect model of d, each study weighted by one over the
+// large-sample variance of its d, (n1 + n2) / (n1 n2) + d^2 / (2 (n1 + n2)):
+// the number of studies, the weighted mean d and Q, the weighted sum of the
+// squared deviations from that mean, each NaN when it cannot be computed
+// (Q beyond the range of a double). Computed on weights scaled by a power of
+// two, so that no group size a double holds overflows on the way, and Q from
+// the deviations themselves, so that large weights lose no digits.
+struct InverseVarianceFit {
+    double count = 0, mean = 0, q = 0;
+};
+// The studies of rows 0 .. rows - 1 for which `studyAt` gives one.
+InverseVarianceFit fitInverseVariance(int rows, const std::function<bool(int row, InverseVarianceStudy&)>& studyAt);
+// CohenQ's six values from the fit, the p values and I² from Q to 5 places.
+void setInverseVarianceResults(RunValues& v, const InverseVarianceFit& fit);
+// Over the studies of the unweighted d set with both group sizes above 0.
+// With none there is nothing to weigh: CohenQ leaves its six values 0 and
+// hasInverseVarianceResults says they are not results.
+void CohenQ(MetaRun& run, const RunStudies& studies);
 bool hasInverseVarianceResults(const RunValues& v);
 void FailSafe(MetaRun& run);
 // Reports its own failures ("Code Gen Error") and always returns.

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTime>
 
+#include <cmath>
+
 namespace metastats {
 
 namespace {
@@ -50,15 +52,19 @@ void appendReportText(QString& out, const MetaRun& run, const ReportContext& con
     const auto studiesLine = [&](const char* text, const char* box) {
         line(QLatin1String(text) + b(box) + QStringLiteral(" Studies"));
     };
-    // The inverse-variance statistics, "N/A" when no study could be weighed;
-    // the line after them says how many studies they rest on.
+    // The inverse-variance statistics, "N/A" when no study could be weighed
+    // and for a value that cannot be computed; the line after them says how
+    // many studies they rest on.
     const bool weighed = hasInverseVarianceResults(v);
-    const auto ivText = [weighed](double value) { return weighed ? numText(value) : QStringLiteral("N/A"); };
+    const auto ivText = [weighed](double value) {
+        return weighed && std::isfinite(value) ? numText(value) : QStringLiteral("N/A");
+    };
     const QString qLine = ivText(v.InverseVarianceQ) + QStringLiteral(", DF: ") + ivText(v.InverseVarianceDF);
     const QString pLine = QStringLiteral("Q Statistic Significance Level (Using Chi Squared Test): Two Tailed p = ") +
                           ivText(v.InverseVarianceP2) + QStringLiteral(", One Tailed p = ") +
                           ivText(v.InverseVarianceP1);
-    const QString iSquared = weighed ? numText(v.InverseVarianceISquared) +
+    const QString iSquared = weighed && std::isfinite(v.InverseVarianceISquared)
+                                 ? numText(v.InverseVarianceISquared) +
                                            QStringLiteral("% of Total Study Variation Due to Heterogeneity.")
                                      : QStringLiteral("N/A");
     const QString weighedLine = QStringLiteral("Inverse Variance Weighting Based On: ") +

@@ -24,11 +24,6 @@ QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString()
 
 } // namespace
 
-bool sameMeasure(const QString& stored, const QString& measure)
-{
-    return stored.compare(measure, Qt::CaseInsensitive) == 0;
-}
-
 const QStringList& sampleSizeColumns()
 {
     static const QStringList columns = {QStringLiteral("N 1"), QStringLiteral("N 2"), QStringLiteral("Total N")};
@@ -95,10 +90,9 @@ RunStudies::RunStudies(platform::Recordset& studies, const QString& measure, Run
         // Include with.
         s.included = studies.truthAt(row, include);
         if (s.included && measureUsed >= 0) {
-            // By the summary query's own rule (storedText), whatever the
-            // file stores and declares.
-            const std::optional<QString> m = studies.textAt(row, measureUsed);
-            s.included = m && sameMeasure(*m, measure);
+            // By the summary query's own comparison, whatever the file
+            // stores and declares.
+            s.included = platform::storedTextMatches(studies.textAt(row, measureUsed), measure);
         }
         s.d = number(row, d, s.hasD);
         s.g = number(row, g, s.hasG);

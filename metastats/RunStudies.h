@@ -25,10 +25,6 @@ const QStringList& sampleSizeColumns();
 // sample size for those columns, otherwise as any number.
 platform::NumberKind numberKindOf(const QString& column);
 
-// Whether a stored `Measure Used` is the measure typed: the same text without
-// regard to letter case, every letter folded as Unicode folds it. The summary
-// query and every step of a run compare this way.
-bool sameMeasure(const QString& stored, const QString& measure);
 // The four result columns of `data` that the steps write.
 enum ResultColumn { ZScoreOfD, ZScoreOfG, WeightOfD, WeightOfG, ResultColumnCount };
 

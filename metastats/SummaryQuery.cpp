@@ -13,22 +13,7 @@ namespace {
 // The query could not be run on the study database.
 constexpr int kErrQuery = 3078;
 
-// `Measure Used` as text by the one rule the steps read it with.
-QString measureTextSql(platform::FieldType type)
-{
-    return platform::storedTextSql(QStringLiteral("`Measure Used`"), type);
-}
-
 } // namespace
-
-QStringList matchingMeasures(const QString& measure, const QStringList& stored)
-{
-    QStringList matches;
-    for (const QString& s : stored)
-        if (sameMeasure(s, measure) && !matches.contains(s))
-            matches << s;
-    return matches;
-}
 
 bool SummaryColumn::isCount() const { return qstrcmp(aggregate, "COUNT") == 0; }
 
@@ -93,7 +78,7 @@ const std::vector<SummaryColumn>& summaryColumns()
     return columns;
 }
 
-QString summarySql(const QString& measure, const QStringList& storedMatches, platform::FieldType measureType)
+QString summarySql(bool byMeasure, platform::FieldType measureType)
 {
     QStringList items;
     // Each value by the one rule of a stored number (a text only when it is
@@ -111,47 +96,25 @@ QString summarySql(const QString& measure, const QStringList& storedMatches, pla
     // as the number it reads as, never a blob, whatever the declared type.
     QString sql = QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) + QStringLiteral(" FROM data WHERE ") +
                   platform::storedTruthSql(QStringLiteral("`Include`"));
-    if (!measure.isEmpty()) {
-        // The stored spellings that match the measure, each compared exactly
-        // (the column's own collation would fold letters A to Z only) with
-        // the measure as the steps read it: a number or a blob stored by
-        // another tool as its text, whatever the column's affinity.
-        QStringList literals;
-        for (QString m : storedMatches) {
-            m.replace(QLatin1Char('\''), QStringLiteral("''"));
-            literals << QLatin1Char('\'') + m + QLatin1Char('\'');
-        }
-        sql += QStringLiteral(" AND ") + measureTextSql(measureType) + QStringLiteral(" IN (") +
-               literals.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
+    // The measure by the steps' own comparison, the stored value read as the
+    // steps read it: a number or a blob stored by another tool as its text,
+    // text that is not UTF-8 as the recordset decodes it.
+    if (byMeasure)
+        sql += QStringLiteral(" AND ") + platform::storedTextMatchesSql(QStringLiteral("`Measure Used`"), measureType);
     return sql;
-}
-
-QString storedMeasuresSql(platform::FieldType measureType)
-{
-    const QString text = measureTextSql(measureType);
-    return QStringLiteral("SELECT DISTINCT %1 FROM data WHERE %1 IS NOT NULL").arg(text);
 }
 
 QSqlRecord readSummary(platform::Connection& connection, const QString& measure, platform::FieldType measureType)
 {
     QSqlQuery query(connection.database());
     query.setForwardOnly(true);
-    const auto failed = [&query] {
-        return platform::RuntimeError(kErrQuery, QStringLiteral("The summary of the studies cannot be read: ") +
-                                                     query.lastError().text());
-    };
-    QStringList matches;
-    if (!measure.isEmpty()) {
-        if (!query.exec(storedMeasuresSql(measureType)))
-            throw failed();
-        QStringList stored;
-        while (query.next())
-            stored << query.value(0).toString();
-        matches = matchingMeasures(measure, stored);
-    }
-    if (!query.exec(summarySql(measure, matches, measureType)) || !query.next())
-        throw failed();
+    const bool byMeasure = !measure.isEmpty();
+    bool ok = query.prepare(summarySql(byMeasure, measureType));
+    if (ok && byMeasure)
+        query.addBindValue(measure);
+    if (!ok || !query.exec() || !query.next())
+        throw platform::RuntimeError(kErrQuery, QStringLiteral("The summary of the studies cannot be read: ") +
+                                                    query.lastError().text());
     return query.record();
 }
 

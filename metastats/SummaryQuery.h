@@ -1,7 +1,6 @@
 #pragma once
 // The run's SQL: the aggregate query over the included studies of a measure,
-// its columns and the summary boxes that show them, and how a measure typed
-// matches the stored spellings.
+// its columns and the summary boxes that show them.
 #include "metastats/RunStudies.h"
 #include "platform/Recordset.h"
 
@@ -27,22 +26,12 @@ struct SummaryColumn {
 // The 54 columns in the order of the query's select list.
 const std::vector<SummaryColumn>& summaryColumns();
 
-// The stored spellings (distinct values of `Measure Used`) that match the
-// measure, in the order given.
-QStringList matchingMeasures(const QString& measure, const QStringList& stored);
-// The query that lists the distinct stored spellings of `Measure Used`, each
-// as the steps read it (platform::storedTextSql with the field's type as the
-// study recordset has it, `measureType`).
-QString storedMeasuresSql(platform::FieldType measureType = platform::FieldType::Text);
-
 // The aggregate query over the included studies (any non-zero `Include`),
 // each column aggregated as a run reads it (platform::storedNumberSql),
-// restricted when `measure` is not empty to the studies whose `Measure Used`,
-// read as the steps read it (storedTextSql with `measureType`), is one of
-// `storedMatches` (matchingMeasures of the measure), each written as one
-// literal with its single quotes doubled; with no match none qualifies.
-QString summarySql(const QString& measure, const QStringList& storedMatches,
-                   platform::FieldType measureType = platform::FieldType::Text);
+// restricted when `byMeasure` to the studies whose `Measure Used`, read as
+// the steps read it (a field of `measureType`), matches the measure bound
+// as the query's one parameter (platform::storedTextMatchesSql).
+QString summarySql(bool byMeasure, platform::FieldType measureType = platform::FieldType::Text);
 
 // The one row of the aggregate query over the included studies of the
 // measure (every included study when it is empty), on `connection`, with

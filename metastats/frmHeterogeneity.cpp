@@ -175,6 +175,11 @@ frmHeterogeneity::frmHeterogeneity(QWidget* metData, const RosenthalResults& res
     small.setPointSizeF(8);
     summary->setFont(small);
     summary->setGeometry(LabelX, 305, 492, 26);
+    // Why no Q was computed, when a study of the run says why.
+    auto* reason = label(this, QString(), LabelX, 332, 492, 18);
+    reason->setObjectName(QStringLiteral("lblNoQReason"));
+    reason->setAlignment(Qt::AlignCenter);
+    reason->setFont(small);
 
     label(this, QStringLiteral("Formula 5:"), LabelX, 370, 70);
     auto* f5 = new FormulaPicture(
@@ -214,6 +219,7 @@ void frmHeterogeneity::Form_Load()
     setTextColour(findChild<QLineEdit*>(QStringLiteral("txtSummary")), colour);
     set("txtSummary", v.summary);
     set("txtISquaredResult", v.iSquared);
+    findChild<QLabel*>(QStringLiteral("lblNoQReason"))->setText(v.reason);
 }
 
 void frmHeterogeneity::cmdExit_Click() { close(); }

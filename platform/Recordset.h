@@ -68,11 +68,19 @@ enum class FieldType { Text, Double, Long, Boolean, Other };
 // number field). So text is itself, a whole number its digits, a real its
 // shortest exact form ("5", "5.5"), a blob its bytes read as UTF-8.
 std::optional<QString> storedText(FieldType type, const QVariant& stored);
+// Whether a stored value's text (storedText) is a text typed: the same text
+// without regard to letter case, every letter folded as Unicode folds it.
+// No text (Null, or what the field's type counts as missing) is no text
+// typed. The one comparison of a typed text with stored ones (a measure).
+bool storedTextMatches(const std::optional<QString>& stored, const QString& typed);
 // The same rule as an SQL expression over `column` (a quoted column name) of
-// a field of `type`, for a connection this file opened: Null for none,
-// otherwise the text, compared as it is (BINARY). It calls storedText itself,
-// so that a query and the values read can never select differently.
-QString storedTextSql(const QString& column, FieldType type);
+// a field of `type`, for a connection this file opened, with the typed text
+// as the statement's next positional parameter ("?", bound as text): 1 or 0.
+// It reads the stored value as a read gives it (text that is not UTF-8 as
+// the recordset decodes it) and calls storedText and storedTextMatches
+// themselves, so that a query and the values read can never select
+// differently, whatever bytes the file holds.
+QString storedTextMatchesSql(const QString& column, FieldType type);
 
 struct FieldInfo {
     QString name;

@@ -407,9 +407,14 @@ std::optional<QString> storedText(FieldType type, const QVariant& stored)
     return v.toString();
 }
 
-QString storedTextSql(const QString& column, FieldType type)
+bool storedTextMatches(const std::optional<QString>& stored, const QString& typed)
 {
-    return QStringLiteral("stored_text(%1, %2)").arg(column).arg(int(type));
+    return stored && stored->compare(typed, Qt::CaseInsensitive) == 0;
+}
+
+QString storedTextMatchesSql(const QString& column, FieldType type)
+{
+    return QStringLiteral("stored_text_matches(%1, %2, ?)").arg(column).arg(int(type));
 }
 
 QString storedNumberSql(const QString& column, NumberKind kind)
@@ -484,39 +489,18 @@ void storedNumberFunction(sqlite3_context* context, int, sqlite3_value** argumen
         sqlite3_result_null(context);
 }
 
-// stored_text(value, type): storedText of the value as a read gives it, for
-// a field of that FieldType; Null for none.
-void storedTextFunction(sqlite3_context* context, int, sqlite3_value** arguments)
+// stored_text_matches(value, type, typed): storedTextMatches of the value's
+// storedText, the value read as a read gives it, for a field of that
+// FieldType; 1 or 0.
+void storedTextMatchesFunction(sqlite3_context* context, int, sqlite3_value** arguments)
 {
-    sqlite3_value* v = arguments[0];
     const int type = sqlite3_value_int(arguments[1]);
     if (type < int(FieldType::Text) || type > int(FieldType::Other)) {
-        sqlite3_result_error(context, "stored_text: no such field type", -1);
+        sqlite3_result_error(context, "stored_text_matches: no such field type", -1);
         return;
     }
-    const FieldType fieldType = FieldType(type);
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        sqlite3_result_null(context);
-        return;
-    case SQLITE_TEXT:
-        // A text field's text, and any column's text without a type, is
-        // itself: handed back as the engine holds it.
-        if (fieldType == FieldType::Text || fieldType == FieldType::Other) {
-            sqlite3_result_value(context, v);
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    const std::optional<QString> text = storedText(fieldType, readValue(v));
-    if (!text) {
-        sqlite3_result_null(context);
-        return;
-    }
-    const QByteArray utf8 = text->toUtf8();
-    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    const std::optional<QString> text = storedText(FieldType(type), readValue(arguments[0]));
+    sqlite3_result_int(context, storedTextMatches(text, readValue(arguments[2]).toString()) ? 1 : 0);
 }
 
 } // namespace
@@ -532,8 +516,8 @@ bool addStoredTruthFunction(const QSqlDatabase& db)
                                                 nullptr) == SQLITE_OK;
 }
 
-// Makes storedNumberSql's and storedTextSql's functions known to an open
-// connection.
+// Makes storedNumberSql's and storedTextMatchesSql's functions known to an
+// open connection.
 bool addStoredNumberFunctions(const QSqlDatabase& db)
 {
     sqlite3* handle = sqliteHandle(db);
@@ -544,7 +528,7 @@ bool addStoredNumberFunctions(const QSqlDatabase& db)
     };
     return handle && add("stored_number", 1, storedNumberFunction<NumberKind::Any>) &&
            add("stored_sample_size", 1, storedNumberFunction<NumberKind::SampleSize>) &&
-           add("stored_text", 2, storedTextFunction);
+           add("stored_text_matches", 3, storedTextMatchesFunction);
 }
 
 } // namespace store

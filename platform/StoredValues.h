@@ -54,8 +54,8 @@ bool isNumber(const QVariant& v);
 int compareValues(const QVariant& a, const QVariant& b);
 // Makes storedTruthSql's function known to an open connection.
 bool addStoredTruthFunction(const QSqlDatabase& db);
-// Makes storedNumberSql's and storedTextSql's functions known to an open
-// connection.
+// Makes storedNumberSql's and storedTextMatchesSql's functions known to an
+// open connection.
 bool addStoredNumberFunctions(const QSqlDatabase& db);
 
 } // namespace platform::store

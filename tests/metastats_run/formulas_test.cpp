@@ -46,19 +46,14 @@ TEST(MetaFormulas, SummaryCountsTheIncludedStudiesOfTheMeasure)
             q.addBindValue(v);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     }
-    auto summary = [&](const QString& measure, const QStringList& spellings) {
-        QSqlQuery q(h.connection->database());
-        EXPECT_TRUE(q.exec(metastats::summarySql(measure, spellings)) && q.next())
-            << q.lastError().text().toStdString();
-        return q.record();
-    };
+    auto summary = [&](const QString& measure) { return metastats::readSummary(*h.connection, measure); };
     auto number = [](const QSqlRecord& r, const char* expr) {
         const QVariant v = r.value(QString::fromLatin1(expr));
         return v.isNull() ? std::nan("") : v.toDouble();
     };
 
     // Every study included, whatever its measure: 1, 2, 4 and 8.
-    const QSqlRecord all = summary(QString(), {});
+    const QSqlRecord all = summary(QString());
     ASSERT_EQ(all.count(), 54);
     for (const metastats::SummaryColumn& c : metastats::summaryColumns())
         EXPECT_TRUE(all.contains(QString::fromLatin1(c.expr))) << c.expr;
@@ -76,29 +71,29 @@ TEST(MetaFormulas, SummaryCountsTheIncludedStudiesOfTheMeasure)
     EXPECT_EQ(number(all, "Expr21"), 0);      // no SD 1 anywhere
     EXPECT_TRUE(std::isnan(number(all, "Expr7")));
 
-    // One measure: the spellings that match it, each exactly as stored.
-    const QSqlRecord bdi = summary(QStringLiteral("BDI"), {QStringLiteral("BDI"), QStringLiteral("bdi")});
+    // One measure: every spelling that matches it.
+    const QSqlRecord bdi = summary(QStringLiteral("BDI"));
     EXPECT_EQ(number(bdi, "Expr19"), 2);
     EXPECT_EQ(number(bdi, "Expr53"), 0.75);
     EXPECT_EQ(number(bdi, "Expr20"), 3);
     EXPECT_EQ(number(bdi, "Expr49"), 90);
     EXPECT_EQ(number(bdi, "Expr51"), 2);
-    const QSqlRecord beck = summary(QStringLiteral(" Beck's 'II' "),
-                                    {QStringLiteral(" Beck's 'II' "), QStringLiteral(" BECK'S 'ii' ")});
+    const QSqlRecord beck = summary(QStringLiteral(" Beck's 'II' "));
     EXPECT_EQ(number(beck, "Expr19"), 1);
     EXPECT_EQ(number(beck, "Expr53"), 0.75);
     EXPECT_EQ(number(beck, "Expr49"), 50);
-    const QSqlRecord trimmed = summary(QStringLiteral("Beck's 'II'"), {QStringLiteral("Beck's 'II'")});
+    const QSqlRecord trimmed = summary(QStringLiteral("Beck's 'II'"));
     EXPECT_EQ(number(trimmed, "Expr19"), 0);
     // No stored spelling: no study qualifies.
-    const QSqlRecord none = summary(QStringLiteral("EPDS"), {});
+    const QSqlRecord none = summary(QStringLiteral("EPDS"));
     EXPECT_EQ(number(none, "Expr19"), 0);
     EXPECT_EQ(number(none, "Expr20"), 0);
     EXPECT_TRUE(std::isnan(number(none, "Expr53")));
 }
 
 // The measure matches without regard to case, every letter folded (not
-// only A to Z); everything else must be the same.
+// only A to Z); everything else must be the same. The summary query's SQL
+// answers as the steps' comparison does.
 TEST(MetaFormulas, MeasuresMatchWithUnicodeCaseFolding)
 {
     struct Row {
@@ -116,17 +111,21 @@ TEST(MetaFormulas, MeasuresMatchWithUnicodeCaseFolding)
         {"Ängstlichkeit-Skala ", "Ängstlichkeit-Skala", false},
         {"BDI", "BDI-II", false},
     };
-    QStringList stored;
+    runharness::RunHarness h;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.stored);
-        EXPECT_EQ(metastats::sameMeasure(QString::fromUtf8(r.stored), QString::fromUtf8(r.typed)), r.same);
+        const QString stored = QString::fromUtf8(r.stored);
+        const QString typed = QString::fromUtf8(r.typed);
+        EXPECT_EQ(platform::storedTextMatches(stored, typed), r.same);
+        QSqlQuery q(h.connection->database());
+        ASSERT_TRUE(q.prepare(QStringLiteral("SELECT ") +
+                              platform::storedTextMatchesSql(QStringLiteral("?"), platform::FieldType::Text)));
+        q.addBindValue(stored);
+        q.addBindValue(typed);
+        ASSERT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+        EXPECT_EQ(q.value(0).toInt(), r.same ? 1 : 0);
     }
-    for (const Row& r : rows)
-        stored << QString::fromUtf8(r.stored);
-    stored << QStringLiteral("ängstlichkeit-skala");   // listed twice, kept once
-    EXPECT_EQ(metastats::matchingMeasures(QStringLiteral("ÄngstLichkeit-skala"), stored),
-              (QStringList{QStringLiteral("Ängstlichkeit-Skala"), QStringLiteral("ÄNGSTLICHKEIT-SKALA"),
-                           QStringLiteral("ängstlichkeit-skala")}));
+    EXPECT_FALSE(platform::storedTextMatches(std::nullopt, QString()));
 }
 
 TEST(MetaFormulas, FiveDecimalDisplayRoundsTheDoublesValueHalfToEven)
@@ -218,30 +217,31 @@ TEST(MetaFormulas, FailSafeNumbers)
 
 TEST(MetaFormulas, InverseVarianceHeterogeneity)
 {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Row {
         const char* what;
-        double sumW, sumWD, sumWD2, k;
+        metastats::InverseVarianceFit fit;
         double q, df, p2, p1, i2, mean;
     };
     const Row rows[] = {
         // One study: nothing to test, and no degree of freedom to test it on.
-        {"one study", 4, 2, 1, 1, 0, 0, 1, 0.5, 0, 0.5},
-        {"Q equal to df", 4, 0, 1, 2, 1, 1, 0.31731, 0.15866, 0, 0},
-        {"Q above df", 2, 0, 2, 2, 2, 1, 0.1573, 0.07865, 50, 0},
+        {"one study", {1, 0.5, 0}, 0, 0, 1, 0.5, 0, 0.5},
+        {"Q equal to df", {2, 0, 1}, 1, 1, 0.31731, 0.15866, 0, 0},
+        {"Q above df", {2, 0, 2}, 2, 1, 0.1573, 0.07865, 50, 0},
+        // Q beyond a double: it, its p values and I² cannot be computed.
+        {"Q beyond a double", {2, 0.38462, nan}, nan, 1, nan, nan, nan, 0.38462},
     };
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         MetaRun run;
-        run.v.SumOfInverseVarianceWeights = r.sumW;
-        run.v.SumInverseVarianceWeightsByD = r.sumWD;
-        run.v.SumInverseVarianceWeightsBySquaredD = r.sumWD2;
-        run.v.InverseVarianceCount = r.k;
-        metastats::CohenQ(run);
-        EXPECT_EQ(run.v.InverseVarianceQ, r.q);
+        metastats::setInverseVarianceResults(run.v, r.fit);
+        EXPECT_EQ(run.v.InverseVarianceCount, r.fit.count);
+        EXPECT_PRED2(same, run.v.InverseVarianceQ, r.q);
         EXPECT_EQ(run.v.InverseVarianceDF, r.df);
-        EXPECT_EQ(run.v.InverseVarianceP2, r.p2);
-        EXPECT_EQ(run.v.InverseVarianceP1, r.p1);
-        EXPECT_EQ(run.v.InverseVarianceISquared, r.i2);
+        EXPECT_PRED2(same, run.v.InverseVarianceP2, r.p2);
+        EXPECT_PRED2(same, run.v.InverseVarianceP1, r.p1);
+        EXPECT_PRED2(same, run.v.InverseVarianceISquared, r.i2);
         EXPECT_EQ(run.v.VarianceWeightedMeanD, r.mean);
     }
     // A single study's statistic, whatever rounding leaves of it, has no
@@ -254,7 +254,8 @@ TEST(MetaFormulas, InverseVarianceHeterogeneity)
     // No study with a weight: no statistics, and nothing raised.
     MetaRun empty;
     empty.v.InverseVarianceQ = 7;   // a run before
-    EXPECT_NO_THROW(metastats::CohenQ(empty));
+    EXPECT_NO_THROW(metastats::setInverseVarianceResults(
+        empty.v, metastats::fitInverseVariance(3, [](int, metastats::InverseVarianceStudy&) { return false; })));
     EXPECT_FALSE(metastats::hasInverseVarianceResults(empty.v));
     EXPECT_EQ(empty.v.InverseVarianceQ, 0);
     const QString report = metastats::reportText(empty, {QStringLiteral("x.met"), QStringLiteral("d"),

@@ -1,13 +1,17 @@
 // The report's inverse-variance heterogeneity of d (the variance-weighted
 // mean, Q with its p values, I²) against the fixed-effect model of R's
 // metafor over the study sets of inverse_variance_studies.tsv
-// (inverse_variance_reference.tsv, made by make_inverse_variance.R), to every
-// digit the report shows; a set with no study to weigh shows "N/A" there and
-// the run goes on; what needs no group size uses every study that has what
-// it needs; and the same statistics whatever unit the scores were measured in.
+// (inverse_variance_reference.tsv, made by make_inverse_variance.R), and
+// against the exact model where the group sizes' product is beyond a double
+// (inverse_variance_extreme.tsv, made by make_inverse_variance_extreme.py),
+// to every digit the report shows; a set with no study to weigh, and a Q
+// beyond a double, show "N/A" there and the run goes on; what needs no group
+// size uses every study that has what it needs; and the same statistics
+// whatever unit the scores were measured in.
 #include "RunHarness.h"
 
 #include <QSqlQuery>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -35,12 +39,15 @@ QList<Study> studiesOf(const QString& set)
 std::vector<std::pair<QString, QHash<QString, QString>>> referenceSets()
 {
     std::vector<std::pair<QString, QHash<QString, QString>>> sets;
-    for (const auto& row :
-         testkit::readFixtureTable(QStringLiteral(SUITE_TEST_DIR "/inverse_variance_reference.tsv"))) {
-        const QString set = row.values.value(QStringLiteral("set"));
-        if (sets.empty() || sets.back().first != set)
-            sets.push_back({set, {}});
-        sets.back().second.insert(row.values.value(QStringLiteral("key")), row.values.value(QStringLiteral("expected")));
+    for (const char* file : {SUITE_TEST_DIR "/inverse_variance_reference.tsv",
+                             SUITE_TEST_DIR "/inverse_variance_extreme.tsv"}) {
+        for (const auto& row : testkit::readFixtureTable(QString::fromUtf8(file))) {
+            const QString set = row.values.value(QStringLiteral("set"));
+            if (sets.empty() || sets.back().first != set)
+                sets.push_back({set, {}});
+            sets.back().second.insert(row.values.value(QStringLiteral("key")),
+                                      row.values.value(QStringLiteral("expected")));
+        }
     }
     return sets;
 }
@@ -104,15 +111,17 @@ const QString kInitialReport = QStringLiteral("Meta-analysis reports will appear
 } // namespace
 
 // Every set, among them each pattern of group sizes (none, one, some, all,
-// only one of the two): the report shows metafor's Q, p, I² and estimate as
+// only one of the two) and group sizes from 10^9 to the largest a double
+// holds: the report shows the fixed-effect model's Q, p, I² and estimate as
 // the report rounds them and how many studies they rest on, "N/A" when no
-// study could be weighed; the unweighted and N-weighted statistics, the
-// fail-safe numbers, Orwin's and Rosenthal's use every study that has what
-// they need, whatever its group sizes.
+// study could be weighed or a value is beyond a double; the unweighted and
+// N-weighted statistics, the fail-safe numbers, Orwin's and Rosenthal's use
+// every study that has what they need, whatever its group sizes (Rosenthal's
+// computes no Q when one of them has |d| of 1 or more).
 TEST(MetaRunInverseVariance, ReportShowsTheFixedEffectModelsValues)
 {
     const auto sets = referenceSets();
-    ASSERT_EQ(sets.size(), 12u);
+    ASSERT_EQ(sets.size(), 17u);
     for (const auto& [set, values] : sets) {
         SCOPED_TRACE(set.toStdString());
         RunHarness h;
@@ -134,7 +143,14 @@ TEST(MetaRunInverseVariance, ReportShowsTheFixedEffectModelsValues)
                                                    "Reduce The Overall Effect Size to 0.8: ") +
                                         h.text(QStringLiteral("txtDc8"))));
         EXPECT_FALSE(h.rosenthal.stoppedEarly);
-        EXPECT_EQ(h.rosenthal.RosenthalN, values.value(QStringLiteral("WeightedStudies")).toInt());
+        bool dOfOneOrMore = false;
+        for (const Study& s : studiesOf(set))
+            dOfOneOrMore |= s.value(QStringLiteral("Include")) == QLatin1String("1") &&
+                            s.value(QStringLiteral("Total N")) != QLatin1String("NULL") &&
+                            std::fabs(s.value(QStringLiteral("Cohen's D")).toDouble()) >= 1;
+        EXPECT_EQ(h.rosenthal.weightNotPositive, dOfOneOrMore);
+        EXPECT_EQ(h.rosenthal.RosenthalN,
+                  dOfOneOrMore ? 0 : values.value(QStringLiteral("WeightedStudies")).toInt());
     }
 }
 

@@ -68,6 +68,9 @@ run <- function(set) {
     return(invisible())
   }
   d <- d[inSet]; n1 <- n1[inSet]; n2 <- n2[inSet]
+  # Group sizes whose product is beyond a double leave vi without a value here: those sets
+  # come from make_inverse_variance_extreme.py.
+  if (any(!is.finite(n1 * n2))) return(invisible())
 
   # escalc's large-sample variance of a standardised mean difference, checked against escalc
   # itself on the effects it computes, then applied to the d values as stored.

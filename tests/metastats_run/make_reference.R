@@ -193,14 +193,19 @@ run <- function(set, measure) {
   okG <- !missing(box("txtMeanGStat")) && !missing(box("txtMeanG"))
   orwin(if (okG) as.numeric(box("txtMeanGStat")) else 0, if (okG) as.numeric(box("txtMeanG")) else 0, "G", okG)
 
-  # Rosenthal's Q of d with weights N / (1 - d^2).
+  # Rosenthal's Q of d with weights N / (1 - d^2). A study with |d| of 1 or more has no positive
+  # weight: it enters no sum (at 1 the step's division fails there and its sums stop), and no
+  # Q is computed.
   d <- t[["Cohen's D"]]
   rs <- !is.na(d) & !is.na(N) & included
-  sw <- 0; swd <- 0
-  for (i in which(rs)) { w <- N[i] / (1 - d[i] * d[i]); swd <- swd + w * d[i]; sw <- sw + w }
+  sw <- 0; swd <- 0; notPositive <- FALSE
+  for (i in which(rs)) {
+    if (abs(d[i]) >= 1) { notPositive <- TRUE; if (abs(d[i]) == 1) break else next }
+    w <- N[i] / (1 - d[i] * d[i]); swd <- swd + w * d[i]; sw <- sw + w
+  }
   rosen <- list(SumRosenthalStudyWeightsByD = swd, SumOfRosenthalStudyWeights = sw, MeanRosenthalD = 0,
                 RosenthalFormula = 0, RosenthalN = 0, RosenthalP2 = 0)
-  if (swd > 0 && sw > 0) {
+  if (!notPositive && swd > 0 && sw > 0) {
     mean <- swd / sw
     f <- 0; n <- 0
     for (i in which(rs)) { w <- N[i] / (1 - d[i] * d[i]); f <- f + w * ((d[i] - mean) * (d[i] - mean)); n <- n + 1 }

@@ -1,8 +1,9 @@
 // A measure typed selects the same studies in the summary query (the panel's
 // counts and means) and in the steps (their counts, sums, Z scores and
 // weights), however another tool stored `Measure Used`: text, a whole
-// number, a real or a blob, in a column declared text, real, integer, BLOB
-// or without a type.
+// number, a real or a blob, text or a blob whose bytes are not UTF-8
+// (Latin-1), in a column declared text, real, integer, BLOB or without a
+// type.
 #include "RunHarness.h"
 #include "metadb/StudyTable.h"
 
@@ -53,10 +54,15 @@ TEST(MetaRunMeasureStorage, QueryAndStepsSelectTheSameStudies)
                                   QString(), QStringLiteral("BLOB")};
     struct Storage {
         const char* what;
-        QVariant stored;
+        QVariant stored;   // bound as it is, unless `sql` gives the value
         QString typed;
         int studies[5];   // studies of the measure, by declared type as above
+        const char* sql = nullptr;
     };
+    // "Ängst" in Latin-1 (C4 6E 67 73 74), as the grid shows it and a person
+    // copies it from there into the measure box: the byte that is not UTF-8
+    // read as U+FFFD.
+    const QString latin1Shown = QChar(0xFFFD) + QStringLiteral("ngst");
     const Storage storages[] = {
         // A text that is no number counts as missing in a number column.
         {"text", QStringLiteral("BDI"), QStringLiteral("bdi"), {2, 0, 0, 2, 2}},
@@ -66,6 +72,8 @@ TEST(MetaRunMeasureStorage, QueryAndStepsSelectTheSameStudies)
         // A text column keeps a real as the engine writes it, "5.0".
         {"whole real", 5.0, QStringLiteral("5"), {0, 2, 2, 2, 2}},
         {"blob", QByteArray("BDI"), QStringLiteral("bdi"), {2, 0, 0, 2, 2}},
+        {"Latin-1 text", {}, latin1Shown, {2, 0, 0, 2, 2}, "CAST(X'C46E677374' AS TEXT)"},
+        {"Latin-1 blob", QByteArray("\xC4ngst"), latin1Shown, {2, 0, 0, 2, 2}},
     };
     for (int t = 0; t < declared.size(); ++t) {
         for (const Storage& s : storages) {
@@ -75,7 +83,14 @@ TEST(MetaRunMeasureStorage, QueryAndStepsSelectTheSameStudies)
             addStudy(h, QStringLiteral("A"), s.stored, 0.2, 20);
             addStudy(h, QStringLiteral("B"), s.stored, 0.6, 60);
             addStudy(h, QStringLiteral("C"), QStringLiteral("Other"), 3.0, 100);
+            if (s.sql)
+                h.connection->execute(QStringLiteral("UPDATE data SET \"Measure Used\" = %1 WHERE \"Study Name\" <> 'C'")
+                                          .arg(QLatin1String(s.sql)));
             h.open();
+            if (s.typed == latin1Shown && s.studies[t] > 0) {   // copied from the grid's cell
+                const int field = h.studies.fieldIndex(QStringLiteral("Measure Used"));
+                EXPECT_EQ(h.studies.textAt(0, field).value_or(QString()), s.typed);
+            }
             testkit::MsgBoxScript boxes;
             h.run(s.typed);
             for (const auto& m : boxes.shown())

@@ -113,9 +113,10 @@ TEST(MetaRunEdges, DataFailuresKeepWhatWasWrittenBefore)
         QString weighted;  // txtWeightedD afterwards
     };
     const Row rows[] = {
-        // Groups so large that the variance of d overflows on its way.
-        {"group sizes whose product overflows", QStringLiteral("0.5"), QStringLiteral("4e200"), QStringLiteral("1"),
-         QStringLiteral("    Error No. 6 \r\nOverflow"), QStringLiteral("9"), QStringLiteral("old")},
+        // A total N so large that its product with d overflows in the
+        // N-weighted sums, after that step emptied its column and mean.
+        {"a total N whose product with d overflows", QStringLiteral("10"), QStringLiteral("1e308"),
+         QStringLiteral("1"), QStringLiteral("    Error No. 6 \r\nOverflow"), QStringLiteral("NULL"), QString()},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -174,7 +175,8 @@ TEST(MetaRunEdges, AQueryThatFailsLeavesThePreviousRunShown)
 }
 
 // A study with d = 1 has no Rosenthal weight: the step reports it in its own
-// box and the run still writes its report.
+// box, the run still writes its report, and the heterogeneity window says
+// why it shows no Q.
 TEST(MetaRunEdges, RosenthalFailureIsReportedAndTheRunGoesOn)
 {
     RunHarness h;
@@ -194,7 +196,63 @@ TEST(MetaRunEdges, RosenthalFailureIsReportedAndTheRunGoesOn)
     EXPECT_EQ(platform::numText(h.rosenthal.SumRosenthalStudyWeightsByD), platform::numText(20 / 0.75 * 0.5));
     EXPECT_EQ(h.rosenthal.RosenthalN, 0);
     EXPECT_EQ(h.rosenthal.RosenthalP2, 0.0);
+    EXPECT_TRUE(h.rosenthal.weightNotPositive);
     EXPECT_TRUE(h.txtResults->toPlainText().startsWith(QStringLiteral("Beginning Summary:...\n")));
+    const metastats::HeterogeneityView v = metastats::computeHeterogeneityView(h.rosenthal);
+    EXPECT_EQ(v.q, QStringLiteral("N/A"));
+    EXPECT_EQ(v.p, QStringLiteral("p = N/A"));
+    EXPECT_EQ(v.summary, metastats::heterogeneity_text::NoQ);
+    EXPECT_EQ(v.reason, metastats::heterogeneity_text::WeightNotPositive);
+}
+
+// Rosenthal's weight N / (1 - d²) is below 0 for |d| above 1: such a study
+// gives no chi-square below 0 and no verdict, only the reason there is no Q,
+// while the report's inverse-variance Q is the same as without that rule; a
+// d just below 1 keeps its weight.
+TEST(MetaRunEdges, RosenthalQWithADOfMoreThanOneIsNotComputed)
+{
+    struct Row {
+        const char* what;
+        QStringList d;
+        bool computed;
+    };
+    const Row rows[] = {
+        {"d of 1.4", {"0.3", "0.5", "1.4", "0.2"}, false},
+        {"d of -1.4", {"0.3", "0.5", "-1.4", "0.2"}, false},
+        {"d just below 1", {"0.3", "0.5", "0.99", "0.2"}, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        RunHarness h;
+        QList<Study> studies;
+        for (int i = 0; i < r.d.size(); ++i)
+            studies << study(QStringLiteral("S%1").arg(i), QStringLiteral("1"), QStringLiteral("BDI"), r.d[i],
+                             QStringLiteral("40"), QStringLiteral("1"), r.d[i]);
+        h.add(studies);
+        h.open();
+        testkit::MsgBoxScript boxes;
+        h.run();
+        runharness::expectNoRunError(boxes);
+        EXPECT_EQ(h.rosenthal.weightNotPositive, !r.computed);
+        EXPECT_GE(h.rosenthal.RosenthalFormula, 0);
+        const metastats::HeterogeneityView v = metastats::computeHeterogeneityView(h.rosenthal);
+        if (r.computed) {
+            EXPECT_EQ(h.rosenthal.RosenthalN, 4);
+            EXPECT_NE(v.q, QStringLiteral("N/A"));
+            EXPECT_EQ(v.summary, metastats::heterogeneity_text::Significant);
+            EXPECT_EQ(v.reason, QString());
+            continue;
+        }
+        EXPECT_FALSE(v.significant);
+        EXPECT_EQ(h.rosenthal.RosenthalN, 0);
+        for (const QString& text : {v.mean, v.q, v.qShort, v.df, v.iSquared})
+            EXPECT_EQ(text, QStringLiteral("N/A"));
+        EXPECT_EQ(v.p, QStringLiteral("p = N/A"));
+        EXPECT_EQ(v.summary, metastats::heterogeneity_text::NoQ);
+        EXPECT_EQ(v.reason, metastats::heterogeneity_text::WeightNotPositive);
+        // The positive weights of the other three studies: 40 / (1 - d²).
+        EXPECT_DOUBLE_EQ(h.rosenthal.SumOfRosenthalStudyWeights, 40 / 0.91 + 40 / 0.75 + 40 / 0.96);
+    }
 }
 
 // A second run replaces every result: boxes, report, and the columns of the

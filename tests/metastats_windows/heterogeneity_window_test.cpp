@@ -5,6 +5,7 @@
 #include "metastats/frmHeterogeneity.h"
 #include "window_kit.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -123,8 +124,30 @@ TEST(HeterogeneityWindow, NoQFromTheLastRunIsShownAsSuchAndExitCloses)
     EXPECT_EQ(testkit::text(&w, QStringLiteral("txtDF")), QStringLiteral("N/A"));
     EXPECT_EQ(testkit::text(&w, QStringLiteral("txtFormula4")), QStringLiteral("p = N/A"));
     EXPECT_EQ(testkit::text(&w, QStringLiteral("txtSummary")), text::NoQ);
+    EXPECT_EQ(testkit::text(&w, QStringLiteral("lblNoQReason")), QString());
     EXPECT_EQ(metatest::textColour(&w, QStringLiteral("txtFormula4")), kBlack);
     EXPECT_EQ(metatest::textColour(&w, QStringLiteral("txtSummary")), kBlack);
     testkit::click(testkit::find<QPushButton>(&w, QStringLiteral("cmdExit")));
     EXPECT_FALSE(w.isVisible());
+}
+
+// A run with a study whose Rosenthal weight is no positive number (|d| of 1
+// or more): no chi-square, the neutral verdict, and a line saying why.
+TEST(HeterogeneityWindow, AStudyWithoutAPositiveWeightIsGivenAsTheReason)
+{
+    QWidget metData;
+    RosenthalResults r;
+    r.SumRosenthalStudyWeightsByD = 35.2;
+    r.SumOfRosenthalStudyWeights = 139.1;
+    r.weightNotPositive = true;
+    metastats::frmHeterogeneity w(&metData, r);
+    w.Form_Load();
+    for (const char* box : {"txtFormula2", "txtFormula3", "txtFormula4x", "txtDF", "txtISquaredResult"})
+        EXPECT_EQ(testkit::text(&w, QString::fromLatin1(box)), QStringLiteral("N/A")) << box;
+    EXPECT_EQ(testkit::text(&w, QStringLiteral("txtFormula4")), QStringLiteral("p = N/A"));
+    EXPECT_EQ(testkit::text(&w, QStringLiteral("txtSummary")), text::NoQ);
+    EXPECT_EQ(metatest::textColour(&w, QStringLiteral("txtSummary")), kBlack);
+    auto* reason = testkit::find<QLabel>(&w, QStringLiteral("lblNoQReason"));
+    EXPECT_EQ(reason->text(), text::WeightNotPositive);
+    EXPECT_LE(reason->fontMetrics().horizontalAdvance(reason->text()), reason->width());   // shown whole
 }
