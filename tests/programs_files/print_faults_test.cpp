@@ -48,6 +48,9 @@ std::vector<PdfPrint> pdfPrints()
     prints.push_back({QStringLiteral("study grid"), [] {
                           programfiles::useProgram("Tarvoss", "Tarvoss5");
                           auto folder = std::make_shared<QTemporaryDir>();
+                          // The database is the user's own wherever the print runs as
+                          // another user: its folder is open to every user, as a home is.
+                          EXPECT_TRUE(QFile::setPermissions(folder->path(), QFileDevice::Permissions(0x7755)));
                           metadb::frmMetData* w = metadb::showMetData();
                           testkit::settle();
                           {
