@@ -6,6 +6,7 @@
 // cause: the earlier workbook byte for byte, nothing left in the folder.
 #include "export_fixtures.h"
 #include "metadb/WorkbookExport.h"
+#include "metadb/WorkbookNumbers.h"
 #include "platform/Errors.h"
 #include "testkit/FaultInjection.h"
 #include "testkit/QtTestKit.h"
@@ -101,4 +102,40 @@ TEST(WorkbookExportFaults, AWorkbookTornInTheTemporaryFolderIsNotSaved)
         EXPECT_GE(runs, 5);
         EXPECT_GE(saved, 1);
     }
+}
+
+// The digits' rewrite of a workbook in a folder whose writes fail in turn:
+// it fails, or the workbook it leaves reads back whole.
+TEST(WorkbookExportFaults, TheDigitsRewriteTellsAWriteItLost)
+{
+    QTemporaryDir sources;
+    QTemporaryDir target;
+    ASSERT_TRUE(sources.isValid() && target.isValid());
+    const QString db = sources.filePath(QStringLiteral("studies.met"));
+    makeDatabase(db, {QStringLiteral("create table t (v real)"), QStringLiteral("insert into t values (0.5)")});
+    const QString built = sources.filePath(QStringLiteral("built.xlsx"));
+    ASSERT_EQ(metadb::exportWorkbook(db, built, {}), metadb::WorkbookSave::Saved);
+    const QByteArray library = testkit::fileBytes(built);
+
+    const QString xlsx = target.filePath(QStringLiteral("studies.xlsx"));
+    testkit::FaultPlan plan;
+    plan.under = target.path().toStdString();
+    bool failed = false;
+    const int runs = testkit::sweepFaults(
+        plan, [&] { ASSERT_TRUE(testkit::writeFileBytes(xlsx, library)); },
+        [&] {
+            failed = false;
+            try {
+                metadb::rewriteNumbers(xlsx, {{1, {0.5}}});
+            } catch (const platform::RuntimeError&) {
+                failed = true;
+            }
+        },
+        [&](int n, bool) {
+            SCOPED_TRACE(n);
+            if (!failed) {
+                EXPECT_EQ(metadb::workbookDamage(xlsx).toStdString(), "");
+            }
+        });
+    EXPECT_GE(runs, 3);
 }
