@@ -23,7 +23,9 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -310,17 +312,40 @@ void exportTable(const platform::Connection& database, lxw_workbook* wb, lxw_for
 WorkbookSave save(WorkbookHandle& workbook, const QString& tempPath, const QString& path,
                   const WorkbookExportHooks& hooks, const ExportState& state)
 {
+    errno = 0;
     const lxw_error err = workbook.close();
-    if (err != LXW_NO_ERROR)
-        throw saveError(path, QString::fromUtf8(lxw_strerror(err)));
+    if (err != LXW_NO_ERROR) {
+        // The library's words, and the system's when it left them in errno.
+        const int error = errno;
+        throw saveError(path, QString::fromUtf8(lxw_strerror(err))
+                                  + (error ? QLatin1Char(' ') + QString::fromLocal8Bit(std::strerror(error)) : QString()));
+    }
+    // Only a workbook that reads back whole takes the file's place: the
+    // library goes on past a write to its temporary files that failed.
+    const auto checkWhole = [&] {
+        const QString damage = workbookDamage(tempPath);
+        if (!damage.isEmpty())
+            throw saveError(path,
+                            QStringLiteral("the workbook made in the temporary folder %1 does not read back whole: %2")
+                                .arg(QDir::toNativeSeparators(QFileInfo(tempPath).absolutePath()), damage));
+    };
+    checkWhole();
     // The library writes 16 significant digits; a number that needs 17 is
     // written again with the digits that read back as the same double.
-    if (state.digitsMissing)
-        rewriteNumbers(tempPath, state.numbers);
+    if (state.digitsMissing) {
+        try {
+            rewriteNumbers(tempPath, state.numbers);
+        } catch (const platform::RuntimeError& e) {
+            throw saveError(path, e.description());
+        }
+        checkWhole();
+    }
     QFile built(tempPath);
     if (!built.open(QIODevice::ReadOnly))
         throw saveError(path, built.errorString());
     const QByteArray bytes = built.readAll();
+    if (bytes.size() != built.size())
+        throw saveError(path, built.errorString());
     built.close();
 
     const QFileInfo target(path);

@@ -4,13 +4,16 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QXmlStreamReader>
 
 #include <unzip.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,15 @@ namespace {
 platform::RuntimeError badWorkbook(const QString& why)
 {
     return {platform::ErrPathFileAccess, QStringLiteral("The workbook could not be completed: ") + why};
+}
+
+// A write of the archive that failed, with the system's words for it: the
+// archive library leaves them in errno.
+platform::RuntimeError failedWrite(const QString& why)
+{
+    const int error = errno;
+    return badWorkbook(error ? why + QStringLiteral(" (") + QString::fromLocal8Bit(std::strerror(error)) + QLatin1Char(')')
+                             : why);
 }
 
 // The archive being read, closed on every path out.
@@ -55,18 +67,21 @@ struct ArchiveOut {
         const int rc = zipClose(file, nullptr);
         file = nullptr;
         if (rc != ZIP_OK)
-            throw badWorkbook(QStringLiteral("the archive cannot be finished"));
+            throw failedWrite(QStringLiteral("the archive cannot be finished"));
     }
     ArchiveOut(const ArchiveOut&) = delete;
     ArchiveOut& operator=(const ArchiveOut&) = delete;
 };
 
-// The current entry's bytes: its packed data when raw, else its content.
-QByteArray readEntry(unzFile in, bool raw, qsizetype size, int& method, int& level)
+enum class EntryRead { Whole, NotOpened, Short };
+
+// The current entry's bytes: its packed data when raw, else its content,
+// whose checksum is checked once all of it was read.
+EntryRead readEntryInto(unzFile in, bool raw, qsizetype size, int& method, int& level, QByteArray& data)
 {
     if (unzOpenCurrentFile2(in, &method, &level, raw ? 1 : 0) != UNZ_OK)
-        throw badWorkbook(QStringLiteral("a damaged archive directory"));
-    QByteArray data(size, Qt::Uninitialized);
+        return EntryRead::NotOpened;
+    data = QByteArray(size, Qt::Uninitialized);
     qsizetype got = 0;
     while (got < size) {
         const unsigned chunk = static_cast<unsigned>(std::min<qsizetype>(size - got, 1 << 20));
@@ -75,12 +90,29 @@ QByteArray readEntry(unzFile in, bool raw, qsizetype size, int& method, int& lev
             break;
         got += n;
     }
-    // Closing checks the content's checksum once all of it was read.
     const int closed = unzCloseCurrentFile(in);
-    if (got != size || (!raw && closed != UNZ_OK))
-        throw badWorkbook(raw ? QStringLiteral("the archive ends early")
-                              : QStringLiteral("a worksheet cannot be read back"));
-    return data;
+    return got == size && (raw || closed == UNZ_OK) ? EntryRead::Whole : EntryRead::Short;
+}
+
+QByteArray readEntry(unzFile in, bool raw, qsizetype size, int& method, int& level)
+{
+    QByteArray data;
+    switch (readEntryInto(in, raw, size, method, level, data)) {
+    case EntryRead::Whole:
+        return data;
+    case EntryRead::NotOpened:
+        throw badWorkbook(QStringLiteral("a damaged archive directory"));
+    case EntryRead::Short:
+        break;
+    }
+    throw badWorkbook(raw ? QStringLiteral("the archive ends early") : QStringLiteral("a worksheet cannot be read back"));
+}
+
+// The current entry's name and sizes; false when the directory is damaged.
+bool entryInfo(unzFile in, unz_file_info64& entry, char (&name)[512])
+{
+    return unzGetCurrentFileInfo64(in, &entry, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK &&
+           entry.size_filename < sizeof name;
 }
 
 void writeEntry(zipFile out, const char* name, const zip_fileinfo& info, const QByteArray& data, int method,
@@ -91,7 +123,7 @@ void writeEntry(zipFile out, const char* name, const zip_fileinfo& info, const Q
                                 -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 0, 0) != ZIP_OK ||
         zipWriteInFileInZip(out, data.constData(), static_cast<unsigned>(data.size())) != ZIP_OK ||
         (raw ? zipCloseFileInZipRaw64(out, size, crc) : zipCloseFileInZip(out)) != ZIP_OK)
-        throw badWorkbook(QStringLiteral("a worksheet cannot be compressed"));
+        throw failedWrite(QStringLiteral("a worksheet cannot be compressed"));
 }
 
 // The sheet's XML with each number cell's value text replaced.
@@ -178,8 +210,7 @@ void rewriteNumbers(const QString& path, const std::vector<SheetNumbers>& sheets
                 throw badWorkbook(QStringLiteral("a damaged archive directory"));
             unz_file_info64 entry{};
             char name[512];
-            if (unzGetCurrentFileInfo64(in.file, &entry, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
-                entry.size_filename >= sizeof name)
+            if (!entryInfo(in.file, entry, name))
                 throw badWorkbook(QStringLiteral("a damaged archive directory"));
             if (entry.compressed_size > 0x7fffffffu || entry.uncompressed_size > 0x7fffffffu)
                 throw badWorkbook(QStringLiteral("an archive too large"));
@@ -215,8 +246,59 @@ void rewriteNumbers(const QString& path, const std::vector<SheetNumbers>& sheets
         bytes = f.readAll();
     }
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
         throw badWorkbook(f.errorString());
+    f.close();
+    if (f.error() != QFileDevice::NoError)
+        throw badWorkbook(f.errorString());
+}
+
+QString workbookDamage(const QString& path)
+{
+    ArchiveIn in(path);
+    if (!in.file)
+        return QStringLiteral("it has no archive directory");
+    int rc = unzGoToFirstFile(in.file);
+    if (rc == UNZ_END_OF_LIST_OF_FILE)
+        return QStringLiteral("it holds no part");
+    for (; rc != UNZ_END_OF_LIST_OF_FILE; rc = unzGoToNextFile(in.file)) {
+        unz_file_info64 entry{};
+        char name[512];
+        if (rc != UNZ_OK || !entryInfo(in.file, entry, name))
+            return QStringLiteral("its archive directory is damaged");
+        const QString part = QString::fromUtf8(name);
+        if (entry.uncompressed_size > 0x7fffffffu)
+            return QStringLiteral("the part %1 is too large").arg(part);
+        int method = 0, level = 0;
+        QByteArray content;
+        if (readEntryInto(in.file, false, static_cast<qsizetype>(entry.uncompressed_size), method, level, content) !=
+            EntryRead::Whole)
+            return QStringLiteral("the part %1 does not read back as it was stored").arg(part);
+        if (part.endsWith(QLatin1String(".xml")) || part.endsWith(QLatin1String(".rels"))) {
+            QXmlStreamReader xml(content);
+            bool declared = false;   // the library begins every part with <?xml ...?>
+            while (!xml.atEnd())
+                if (xml.readNext() == QXmlStreamReader::StartDocument)
+                    declared = !xml.documentVersion().isEmpty();
+            if (!declared && !xml.hasError())
+                return QStringLiteral("the part %1 lost its XML declaration").arg(part);
+            if (xml.hasError())
+                return QStringLiteral("the part %1 is not whole XML (%2 at line %3)")
+                    .arg(part, xml.errorString())
+                    .arg(xml.lineNumber());
+            // The library writes an element without content as <a/>; one
+            // with both its tags and nothing between lost its text, except
+            // the document properties this export leaves unset.
+            static const QRegularExpression emptied(QStringLiteral(R"(<([A-Za-z][\w:.-]*)(\s[^<>]*)?></\1>)"));
+            for (const QRegularExpressionMatch& m : emptied.globalMatch(QString::fromUtf8(content))) {
+                const QString tag = m.captured(1);
+                if (tag != QLatin1String("dc:creator") && tag != QLatin1String("cp:lastModifiedBy") &&
+                    tag != QLatin1String("Company"))
+                    return QStringLiteral("the part %1 holds an element %2 whose text is missing").arg(part, tag);
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace metadb

@@ -28,4 +28,11 @@ struct SheetNumbers {
 // RuntimeError when the file is not as the library writes it.
 void rewriteNumbers(const QString& path, const std::vector<SheetNumbers>& sheets);
 
+// What keeps the .xlsx file at `path` from reading back whole, or empty
+// when nothing does: every part must read back with its checksum, and every
+// XML part must be well-formed to its end. (The workbook library goes on
+// past a write to its temporary files that failed, and packs what reached
+// them.)
+QString workbookDamage(const QString& path);
+
 } // namespace metadb
