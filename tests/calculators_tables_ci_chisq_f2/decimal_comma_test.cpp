@@ -8,6 +8,7 @@
 #include "calculators/frmMultipleR.h"
 #include "frame/KeyFilters.h"
 #include "shell/TextBox.h"
+#include "testkit/SessionLocale.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -47,21 +48,13 @@ std::vector<Scene> scenes()
     };
 }
 
-class SessionLocale {
-public:
-    explicit SessionLocale(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
-    ~SessionLocale() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
 
 } // namespace
 
 TEST(DecimalComma, BoxesOfAnyCharacterTypedAndPasted)
 {
     for (const char* locale : {"C", "de_DE"}) {
-        const SessionLocale session(locale);
+        const testkit::SessionLocale session(locale);
         const bool comma = std::string(locale) == "de_DE";
         for (const Scene& s : scenes()) {
             SCOPED_TRACE(std::string(locale) + " " + s.name);

@@ -6,6 +6,7 @@
 
 #include "frame/KeyFilters.h"
 #include "shell/TextBox.h"
+#include "testkit/SessionLocale.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,15 +21,6 @@ namespace {
 
 using frame::KeyFilter;
 
-// The session's locale for the length of a test.
-class SessionLocale {
-public:
-    explicit SessionLocale(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
-    ~SessionLocale() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
-};
 
 const char* const Locales[] = {"C", "de_DE"};
 
@@ -110,7 +102,7 @@ TEST(DecimalComma, TypedCommaIsTheDecimalPointOrRefusedAloud)
         {KeyFilter::AnyNumber, "-2,5", true, "-2.5", false, "-2.5", false},
     };
     for (const char* locale : Locales) {
-        const SessionLocale session(locale);
+        const testkit::SessionLocale session(locale);
         EXPECT_EQ(frame::commaIsDecimalSeparator(), commaLocale(locale)) << locale;
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(locale) + " " + kindName(c.kind) + " \"" + c.keys + "\"" +
@@ -182,7 +174,7 @@ TEST(DecimalComma, PastedCommaIsTheDecimalPointOrRefusedNamingTheBox)
         {KeyFilter::AnyNumber, "", "0,25", "", "0.25"},
     };
     for (const char* locale : Locales) {
-        const SessionLocale session(locale);
+        const testkit::SessionLocale session(locale);
         for (const Road road : {Road::Insert, Road::Keys, Road::Drop}) {
             for (const Case& c : cases) {
                 SCOPED_TRACE(std::string(locale) + " " + kindName(c.kind) + " \"" + c.before + "\" + \"" + c.pasted +
@@ -231,7 +223,7 @@ TEST_F(DecimalCommaWindowTest, TypedAndPastedCommaInTheMainWindow)
 {
     for (const char* locale : Locales) {
         SCOPED_TRACE(locale);
-        const SessionLocale session(locale);
+        const testkit::SessionLocale session(locale);
         const bool here = commaLocale(locale);
         otherGroups();
         QLineEdit* sd1 = box(QStringLiteral("txtSD1"));
@@ -274,7 +266,7 @@ TEST_F(DecimalCommaWindowTest, TypedAndPastedCommaInTheMainWindow)
 // stored and reported is written with a point.
 TEST_F(DecimalCommaWindowTest, TheLevelBoxTakesTheCommaAsItsPoint)
 {
-    const SessionLocale session("de_DE");
+    const testkit::SessionLocale session("de_DE");
     QComboBox* level = combo(QStringLiteral("Combo2"));
     testkit::retype(level, QStringLiteral("97,5"));
     EXPECT_EQ(level->currentText(), QStringLiteral("97.5"));

@@ -294,6 +294,12 @@ void expectAlive(const Scene& s)
     });
 }
 
+std::vector<Scene> mainScenes()
+{
+    return {window<tarvoss::frmMain>("Tarvoss", "Tarvoss frmMain"), window<quellin::frmMain>("Quellin", "Quellin frmMain"),
+            window<morvane::frmMain>("Morvane", "Morvane frmMain")};
+}
+
 std::vector<Scene> calculatorScenes()
 {
     return {
@@ -320,9 +326,8 @@ std::vector<Scene> calculatorScenes()
 
 TEST(ExtremeNumbers, MainWindowsInEveryTabAndMode)
 {
-    expectAlive(window<tarvoss::frmMain>("Tarvoss", "Tarvoss frmMain"));
-    expectAlive(window<quellin::frmMain>("Quellin", "Quellin frmMain"));
-    expectAlive(window<morvane::frmMain>("Morvane", "Morvane frmMain"));
+    for (const Scene& s : mainScenes())
+        expectAlive(s);
 }
 
 TEST(ExtremeNumbers, CalculatorWindows)
@@ -356,9 +361,8 @@ TEST(ExtremeNumbers, DatabaseWindowsWithADatabaseOpen)
 // person reads it.
 TEST(WidestResults, MainWindowsShowTheStartOfEveryNumber)
 {
-    expectStartsShown(window<tarvoss::frmMain>("Tarvoss", "Tarvoss frmMain"));
-    expectStartsShown(window<quellin::frmMain>("Quellin", "Quellin frmMain"));
-    expectStartsShown(window<morvane::frmMain>("Morvane", "Morvane frmMain"));
+    for (const Scene& s : mainScenes())
+        expectStartsShown(s);
 }
 
 TEST(WidestResults, CalculatorWindowsShowTheStartOfEveryNumber)
