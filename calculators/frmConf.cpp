@@ -59,6 +59,8 @@ frmConf::frmConf(QWidget* parent) : QWidget(parent)
     addLabel(this, QStringLiteral("lblNInput"), QStringLiteral("N:"), 120, 1170, 600);
     txtN = addInputBox(this, QStringLiteral("txtN"), 780, 1140, 1320);
     frame::installKeyFilter(txtN, frame::KeyFilter::Digits);
+    frame::installKeyFilter(txtMean, frame::KeyFilter::AnyNumber);
+    frame::installKeyFilter(txtSD, frame::KeyFilter::AnyNumber);
 
     auto* cmdConfidence = addButton(this, QStringLiteral("cmdConfidence"), QStringLiteral("&Do it!"), 120, 1680, 1980);
     QFont bold = cmdConfidence->font();
@@ -97,6 +99,7 @@ frmConf::frmConf(QWidget* parent) : QWidget(parent)
                                         shell::ControlColours::ColourValue(Text1->palette().color(QPalette::Window)));
     Text1->setPlainText(QStringLiteral("Enter the z or t value to use in formula:\n"));
     txtZ = addInputBox(Frame2, QStringLiteral("txtZ"), 60, 720, 780);
+    frame::installKeyFilter(txtZ, frame::KeyFilter::AnyNumber);
     cmdTable2 = addButton(Frame2, QStringLiteral("cmdTable2"), QStringLiteral("t-Table"), 900, 690, 705, 345);
 
     // Results on the right.

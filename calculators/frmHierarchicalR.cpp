@@ -2,6 +2,7 @@
 
 #include "calculators/CalcControls.h"
 #include "calculators/FSquaredWindow.h"
+#include "frame/KeyFilters.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +19,8 @@ frmHierarchicalR::frmHierarchicalR(QWidget* parent) : QWidget(parent)
     txtR2 = addInputBox(this, QStringLiteral("txtR2"), 960, 240, 1200);
     addR2Label(this, QStringLiteral("lblR2AB"), QStringLiteral("AB"), 2400, 240);
     txtR2AB = addInputBox(this, QStringLiteral("txtR2AB"), 3120, 240, 1200);
+    frame::installKeyFilter(txtR2, frame::KeyFilter::AnyNumber);
+    frame::installKeyFilter(txtR2AB, frame::KeyFilter::AnyNumber);
     addScriptCaption(this, QStringLiteral("lblf2"), QStringLiteral("f<sup>2</sup> ="), 240, 720);
     txtf2 = addResultBox(this, QStringLiteral("txtf2"), 960, 720, 1200);
     auto* cmdConvert = addButton(this, QStringLiteral("cmdConvert"), QStringLiteral("Convert"), 960, 1200, 1200);

@@ -1,10 +1,18 @@
 #include "frame/KeyFilters.h"
+#include "platform/Dialogs.h"
+#include "shell/TextBox.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QObject>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTimer>
 
 namespace frame {
 
@@ -14,6 +22,8 @@ constexpr int KeyBackspace = 8;
 constexpr int KeyMinus = 45;
 constexpr int KeyPoint = 46;
 constexpr int KeyQuote = 34;
+constexpr int KeyComma = 44;
+const char* const kCommaNoticePending = "CommaNoticePending";
 
 bool isDigitKey(int key) { return key >= 48 && key <= 57; }
 
@@ -75,6 +85,43 @@ int typedCode(const QKeyEvent* e)
     return text.at(0).unicode();
 }
 
+bool isNumberBox(KeyFilter kind) { return kind != KeyFilter::NoQuote; }
+
+// The person hears of a refused comma once the keys are over, once for
+// however many commas.
+void tellTypedCommaRefused(QWidget* box, KeyFilter kind)
+{
+    if (box->property(kCommaNoticePending).toBool())
+        return;
+    box->setProperty(kCommaNoticePending, true);
+    QTimer::singleShot(0, box, [box, kind] {
+        box->setProperty(kCommaNoticePending, false);
+        platform::msgBox(typedCommaMessage(kind), platform::MsgButtons::OK, platform::MsgIcon::Exclamation, {},
+                         box->window());
+    });
+}
+
+// A number that comes into the box by a paste or a drop, with a comma: the
+// comma is the decimal point where the session writes one, when it is the
+// number's only one; anything else is refused whole, naming the box.
+bool admitPastedNumber(QWidget* named, KeyFilter kind, QLineEdit* box, QString& text)
+{
+    if (!text.contains(QLatin1Char(',')))
+        return true;
+    if (kind != KeyFilter::Digits && commaIsDecimalSeparator() && text.count(QLatin1Char(',')) == 1) {
+        QString whole = box->text();
+        if (box->hasSelectedText())
+            whole.remove(box->selectionStart(), box->selectedText().size());
+        if (!whole.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('.'))) {
+            text.replace(QLatin1Char(','), QLatin1Char('.'));
+            return true;
+        }
+    }
+    platform::msgBox(pastedCommaMessage(boxCaption(named), kind), platform::MsgButtons::OK,
+                     platform::MsgIcon::Exclamation, {}, box->window());
+    return false;
+}
+
 class KeyFilterObject : public QObject {
 public:
     KeyFilterObject(QWidget* box, KeyFilter kind) : QObject(box), box_(box), kind_(kind) {}
@@ -87,13 +134,17 @@ public:
         const int code = typedCode(e);
         if (code < 0)
             return false;
+        if (code == KeyComma && isNumberBox(kind_) && e->text().size() == 1)
+            return typedComma(watched, e);
         // A key press that types several characters at once (an input
         // method) passes only when it holds nothing but digits, or, in a
         // free-text box, no double quote.
         const QString text = e->text();
         if (text.size() > 1) {
             for (QChar c : text) {
-                const bool ok = kind_ == KeyFilter::NoQuote ? c.unicode() != KeyQuote : isDigitKey(c.unicode());
+                const bool ok = kind_ == KeyFilter::NoQuote     ? c.unicode() != KeyQuote
+                                : kind_ == KeyFilter::AnyNumber ? c.unicode() != KeyComma
+                                                                : isDigitKey(c.unicode());
                 if (!ok)
                     return true;
             }
@@ -103,6 +154,24 @@ public:
     }
 
 private:
+    // A comma that is the decimal point goes on as ".", under the rules of
+    // "."; any other is refused, and the person told.
+    bool typedComma(QObject* watched, const QKeyEvent* e)
+    {
+        const bool keypad = e->modifiers() & Qt::KeypadModifier;
+        if (keypad || (kind_ != KeyFilter::Digits && commaIsDecimalSeparator())) {
+            // A second decimal point is refused, as "." is.
+            if (kind_ == KeyFilter::AnyNumber && textOf(box_).contains(QLatin1Char('.')))
+                return true;
+            QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, e->modifiers(), QStringLiteral("."), e->isAutoRepeat(),
+                            e->count());
+            QCoreApplication::sendEvent(watched, &point);
+            return true;
+        }
+        tellTypedCommaRefused(box_, kind_);
+        return true;
+    }
+
     int filter(int code) const
     {
         switch (kind_) {
@@ -110,6 +179,7 @@ private:
         case KeyFilter::Unsigned: return DecimalCharsOnly(box_, code);
         case KeyFilter::Digits: return DigitsOnly(code);
         case KeyFilter::NoQuote: return code == KeyQuote ? 0 : code;
+        case KeyFilter::AnyNumber: return code;
         }
         return code;
     }
@@ -150,6 +220,64 @@ void installKeyFilter(QWidget* box, KeyFilter kind)
     // An editable combo box passes its keys on to its line edit.
     if (auto* cb = qobject_cast<QComboBox*>(box); cb && cb->lineEdit())
         cb->lineEdit()->installEventFilter(filter);
+    if (QLineEdit* edit = editOf(box); edit && isNumberBox(kind))
+        shell::setIncomingTextRule(edit, [box, kind](QLineEdit* e, QString& text) {
+            return admitPastedNumber(box, kind, e, text);
+        });
+}
+
+bool commaIsDecimalSeparator() { return QLocale().decimalPoint() == QStringLiteral(","); }
+
+QString typedCommaMessage(KeyFilter kind)
+{
+    if (kind == KeyFilter::Digits)
+        return QStringLiteral("This box takes a whole number: type it with digits only, without a comma.");
+    return QStringLiteral("Type the decimal point as a point (.): this box does not take a comma.");
+}
+
+QString pastedCommaMessage(const QString& boxName, KeyFilter kind)
+{
+    const QString lead = QStringLiteral("The text pasted into the box \"%1\" holds a comma, so it was not taken in. ")
+                             .arg(boxName);
+    if (kind == KeyFilter::Digits)
+        return lead + QStringLiteral("This box takes a whole number, written with digits only.");
+    return lead + QStringLiteral("Write the number with a point (.) as its decimal point and no other separator.");
+}
+
+QString boxCaption(const QWidget* box)
+{
+    const QWidget* parent = box ? box->parentWidget() : nullptr;
+    if (!parent)
+        return box ? box->objectName() : QString();
+    // A combo box's line edit is named by the combo box's caption.
+    if (auto* cb = qobject_cast<const QComboBox*>(parent); cb && cb->lineEdit() == box)
+        return boxCaption(cb);
+    const QRect r = box->geometry();
+    const QLabel* beside = nullptr;
+    const QLabel* above = nullptr;
+    for (const QLabel* l : parent->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (l->text().trimmed().isEmpty())
+            continue;
+        const QRect g = l->geometry();
+        if (g.right() <= r.left() + 4 && g.top() <= r.center().y() && g.bottom() >= r.center().y()) {
+            if (!beside || g.right() > beside->geometry().right())
+                beside = l;
+        } else if (g.bottom() <= r.top() + 4 && g.left() < r.right() && g.right() > r.left()) {
+            if (!above || g.bottom() > above->geometry().bottom())
+                above = l;
+        }
+    }
+    const QLabel* caption = beside ? beside : above;
+    if (!caption)
+        return box->objectName();
+    QString text = caption->text();
+    if (Qt::mightBeRichText(text))
+        text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    text = text.simplified();
+    text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('=')) || text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
 }
 
 } // namespace frame

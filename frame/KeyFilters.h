@@ -1,6 +1,7 @@
 #pragma once
 // Key filters of the numeric boxes: each refuses, keystroke by keystroke,
 // characters that cannot belong to the number the box expects.
+class QString;
 class QWidget;
 
 namespace frame {
@@ -10,6 +11,7 @@ enum class KeyFilter {
     Unsigned,  // DecimalCharsOnly
     Digits,    // DigitsOnly
     NoQuote,   // free text without the double quote
+    AnyNumber, // a decimal number box that takes any character but the comma
 };
 
 // Filters on the key code of a typed character; return the code or 0.
@@ -18,6 +20,23 @@ int DecimalCharsOnly(QWidget* TB, int Key);
 int DigitsOnly(int Key);
 
 // Installs the filter on a text box or editable combo box.
+//
+// A comma never vanishes from a number box in silence. Where the session's
+// decimal separator is a comma, a comma typed into a decimal box is its
+// decimal point, taken as "." under the rules of "."; the numeric keypad's
+// decimal key is the decimal point in every session. Elsewhere, and in a
+// whole-number box, a typed comma is refused and the person is told so.
+// A box of AnyNumber keeps every other character as typed.
+// A number pasted or dropped into a number box follows the same rule, or is
+// refused whole with a message that names the box.
 void installKeyFilter(QWidget* box, KeyFilter kind);
+
+// The session writes its numbers with a decimal comma.
+bool commaIsDecimalSeparator();
+// The messages of a refused comma: typed, and pasted into the named box.
+QString typedCommaMessage(KeyFilter kind);
+QString pastedCommaMessage(const QString& boxName, KeyFilter kind);
+// The name a person knows a box by: the caption beside it, or above it.
+QString boxCaption(const QWidget* box);
 
 } // namespace frame

@@ -23,6 +23,23 @@ namespace {
 
 const char* const kGuarded = "LongTextGuarded";
 const char* const kNoticePending = "TooLongNoticePending";
+const char* const kEditing = "TextBeingEdited";
+
+// Holds a box's rule over incoming text, as a child of the box.
+class IncomingRuleHolder : public QObject {
+public:
+    IncomingRuleHolder(QLineEdit* box, IncomingTextRule rule) : QObject(box), rule(std::move(rule))
+    {
+        setObjectName(QString::fromLatin1(kName));
+    }
+    static IncomingRuleHolder* of(const QLineEdit* box)
+    {
+        return dynamic_cast<IncomingRuleHolder*>(
+            box->findChild<QObject*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly));
+    }
+    static constexpr const char* kName = "IncomingTextRule";
+    IncomingTextRule rule;
+};
 
 void tellTooLong(QLineEdit* box)
 {
@@ -125,8 +142,10 @@ protected:
             QClipboard* clipboard = QApplication::clipboard();
             if (watched != box || mouse->button() != Qt::MiddleButton || !clipboard->supportsSelection())
                 return false;
-            const QString text = clipboard->text(QClipboard::Selection);
+            QString text = clipboard->text(QClipboard::Selection);
             box->deselect();
+            if (!admitIncoming(box, text))
+                return true;
             if (fitsWith(box, 0, text))
                 box->insert(text);
             else
@@ -139,10 +158,25 @@ protected:
             // Text moved within the box itself keeps its length; text
             // copied within it is added like any other.
             const bool moved = drop->source() == box && drop->dropAction() == Qt::MoveAction;
-            if (!data || !data->hasText() || moved || fitsWith(box, 0, data->text()))
+            if (!data || !data->hasText() || moved)
                 return false;
-            drop->ignore();
-            tellTooLong(box);
+            QString text = data->text();
+            if (!admitIncoming(box, text)) {
+                drop->ignore();
+                return true;
+            }
+            if (!fitsWith(box, 0, text)) {
+                drop->ignore();
+                tellTooLong(box);
+                return true;
+            }
+            if (text == data->text())
+                return false;
+            // The rule changed the text: it goes in where it was dropped.
+            box->deselect();
+            box->setCursorPosition(box->cursorPositionAt(drop->position().toPoint()));
+            box->insert(text);
+            drop->acceptProposedAction();
             return true;
         }
         case QEvent::ContextMenu: {
@@ -180,6 +214,20 @@ void guardEvents(QObject* object)
     object->installEventFilter(&guard());
 }
 
+// A text the program writes into a box that is not being edited shows from
+// its start. A person's edit announces itself (textEdited) before the box
+// tells of the new text.
+void showStartOfWrittenText(QLineEdit* box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty(kEditing, true); });
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] {
+        const bool edited = box->property(kEditing).toBool();
+        box->setProperty(kEditing, false);
+        if (!edited && !box->hasFocus())
+            box->setCursorPosition(0);
+    });
+}
+
 } // namespace
 
 qsizetype characterCount(QStringView text)
@@ -208,9 +256,27 @@ bool fits(const QLineEdit* box, const QString& text)
     return fitsWith(box, characterCount(box->selectedText()), text);
 }
 
-bool insertWhole(QLineEdit* box, const QString& text)
+void setIncomingTextRule(QLineEdit* box, IncomingTextRule rule)
 {
     if (!box)
+        return;
+    delete IncomingRuleHolder::of(box);
+    if (rule)
+        new IncomingRuleHolder(box, std::move(rule));
+}
+
+bool admitIncoming(QLineEdit* box, QString& text)
+{
+    IncomingRuleHolder* holder = box ? IncomingRuleHolder::of(box) : nullptr;
+    return !holder || holder->rule(box, text);
+}
+
+bool insertWhole(QLineEdit* box, const QString& pasted)
+{
+    if (!box)
+        return false;
+    QString text = pasted;
+    if (!admitIncoming(box, text))
         return false;
     if (!fits(box, text)) {
         tellTooLong(box);
@@ -225,6 +291,8 @@ void keepWholeText(QLineEdit* box)
     if (!box)
         return;
     box->setMaxLength(kLineBoxUnits);
+    if (!box->property(kGuarded).toBool())
+        showStartOfWrittenText(box);
     guardEvents(box);
 }
 

@@ -9,6 +9,7 @@
 // 65,536 of the basic plane (an emoji, a rare CJK character) is one
 // character, though a QString holds it in two units.
 #include <QStringView>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -41,6 +42,11 @@ QLineEdit* newLineBox(const QString& text, QWidget* parent);
 // the context menu, the middle button's selection), dropped, typed, or
 // committed by an input method. The message of keys and input methods comes
 // once the edit is over, once for however many keys.
+//
+// A text the program writes into a box without the focus (a result, a
+// field read from a file) shows from its first character: the caret goes to
+// the start, so that a number wider than the box shows its leading digits,
+// not its last ones.
 void keepWholeText(QLineEdit* box);
 void keepWholeText(QComboBox* combo);
 
@@ -50,11 +56,19 @@ int boxLimit(const QLineEdit* box);
 
 // The message shown when a text does not fit a box.
 QString textTooLongMessage(int limit);
+// A rule over the text a paste or a drop brings into a box: it may change
+// the text, or refuse it by returning false (and then tells the person
+// itself). A box has at most one rule; an empty rule removes it.
+using IncomingTextRule = std::function<bool(QLineEdit* box, QString& text)>;
+void setIncomingTextRule(QLineEdit* box, IncomingTextRule rule);
+// The box's rule applied to the text; true when the text may come in.
+bool admitIncoming(QLineEdit* box, QString& text);
+
 // The text fits the box in place of its selection.
 bool fits(const QLineEdit* box, const QString& text);
-// Inserts the text in place of the selection when it fits the box whole;
-// otherwise tells the person and leaves the box as it was. True when the
-// text went in.
+// Inserts the text in place of the selection when the box's rule admits it
+// and it fits the box whole; otherwise tells the person and leaves the box
+// as it was. True when the text went in.
 bool insertWhole(QLineEdit* box, const QString& text);
 
 } // namespace shell

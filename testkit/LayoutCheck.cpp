@@ -791,6 +791,42 @@ QString controlLabel(QWidget* w)
     return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), caption);
 }
 
+QStringList hiddenStartFaults(QWidget* window)
+{
+    QStringList faults;
+    if (!window)
+        return faults;
+    for (QLineEdit* e : window->findChildren<QLineEdit*>()) {
+        if (!e->isVisibleTo(window) || e->text().isEmpty() || e->echoMode() != QLineEdit::Normal)
+            continue;
+        // The box as it is drawn now, and a twin drawn with its caret at the
+        // start: where each point of the box falls in the text tells them
+        // apart.
+        e->grab();
+        QLineEdit twin;
+        twin.setFont(e->font());
+        twin.setFrame(e->hasFrame());
+        twin.setTextMargins(e->textMargins());
+        twin.setAlignment(e->alignment());
+        twin.setMaxLength(e->maxLength());
+        twin.resize(e->size());
+        twin.setText(e->text());
+        twin.setCursorPosition(0);
+        twin.grab();
+        const int y = e->height() / 2;
+        for (int x = 0; x < e->width(); ++x) {
+            const int shown = e->cursorPositionAt(QPoint(x, y));
+            if (shown != twin.cursorPositionAt(QPoint(x, y))) {
+                faults << QStringLiteral("%1: text \"%2\" shows from its character %3")
+                              .arg(controlLabel(e), e->text().left(40))
+                              .arg(e->cursorPositionAt(QPoint(0, y)) + 1);
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
 QStringList layoutFaults(QWidget* window)
 {
     QStringList faults;

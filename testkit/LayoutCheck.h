@@ -40,6 +40,11 @@ QStringList scrollBarsShown(QWidget* window);
 // or list that shows a scroll bar its design does not.
 QStringList scaledFaults(QWidget* window, const DesignLook& design, int percent);
 
+// The one-line boxes that do not show the start of their text: a text wider
+// than its box, scrolled so that its first characters, or part of the
+// first, are out of sight. One line per box, naming it and its text.
+QStringList hiddenStartFaults(QWidget* window);
+
 // A short readable name for a control: objectName, else class and caption.
 QString controlLabel(QWidget* w);
 

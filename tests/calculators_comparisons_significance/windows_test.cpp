@@ -2,6 +2,7 @@
 // and messages, what stays and what is emptied, the key filters, the reset
 // and Exit buttons and the one-window-per-kind rule.
 #include "CalcHarness.h"
+#include "testkit/SessionLocale.h"
 #include "calculators/CorrelationComparison.h"
 #include "calculators/GComparison.h"
 #include "calculators/PValueComparison.h"
@@ -95,8 +96,15 @@ TEST(ZDifferences, ZBoxesTakeSignedDecimalsOnly)
     auto* w = showZDifferences();
     testkit::type(testkit::find(w, QStringLiteral("txtZ1")), QStringLiteral("-1.2.3a-"));
     EXPECT_EQ(s(box(w, "txtZ1")), "-1.23");
-    testkit::type(testkit::find(w, QStringLiteral("txtZ2")), QStringLiteral("x5,6 "));
-    EXPECT_EQ(s(box(w, "txtZ2")), "56");
+    {
+        // Where numbers are written with a decimal point, the comma is
+        // refused aloud, once for the keys typed.
+        const testkit::SessionLocale session("C");
+        testkit::MsgBoxScript msgs;
+        testkit::type(testkit::find(w, QStringLiteral("txtZ2")), QStringLiteral("x5,6 "));
+        EXPECT_EQ(s(box(w, "txtZ2")), "56");
+        EXPECT_EQ(msgs.count(), 1);
+    }
     closeWindow(w);
 }
 

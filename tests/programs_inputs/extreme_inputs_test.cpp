@@ -27,6 +27,7 @@
 #include "platform/AppInfo.h"
 #include "shell/Resize.h"
 #include "shell/frmSCalc.h"
+#include "testkit/LayoutCheck.h"
 #include "testkit/QtTestKit.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,9 +93,19 @@ void bringForward(QWidget* w, QWidget* control)
                 t->setCurrentWidget(p);
 }
 
+// Numbers that make the widest results: far larger and far smaller than
+// any a study gives, written out whole in the result boxes.
+QStringList widest()
+{
+    return {QStringLiteral("-1e40"), QStringLiteral("1e40"), QStringLiteral("1e-40")};
+}
+
 class Driver {
 public:
-    explicit Driver(QWidget* w) : w_(w) {}
+    explicit Driver(QWidget* w, QStringList values = extremes()) : w_(w), values_(std::move(values)) {}
+
+    // Looks at the window after each command, with what the command was.
+    void lookAfterEachCommand(std::function<void(const QString&)> look) { look_ = std::move(look); }
 
     // Runs an action that may reach the window's handlers; an error that
     // comes out of it is a fault.
@@ -134,9 +146,12 @@ public:
             const QWidgetList tops = QApplication::topLevelWidgets();
             const QSet<QWidget*> before(tops.begin(), tops.end());
             const int modals = modalsClosed;
-            guarded(QStringLiteral("%1 with %2 = %3 (others %4)")
-                        .arg(b->objectName(), target->objectName(), value.left(12), QString::fromLatin1(background)),
-                    [&] { b->click(); });
+            const QString what = QStringLiteral("%1 with %2 = %3 (others %4)")
+                                     .arg(b->objectName(), target->objectName(), value.left(12),
+                                          QString::fromLatin1(background));
+            guarded(what, [&] { b->click(); });
+            if (look_)
+                look_(what);
             // A command that opens another window reads no number of this
             // one; it is pressed once.
             if (closeOthers(before) || modalsClosed != modals)
@@ -148,7 +163,7 @@ public:
     // The whole round in the window's present mode.
     void round()
     {
-        for (const QString& v : extremes())
+        for (const QString& v : values_)
             for (const char* background : Backgrounds)
                 for (QLineEdit* target : numberBoxes(w_))
                     pressAll(target, v, background);
@@ -195,6 +210,8 @@ private:
     }
 
     QWidget* w_;
+    QStringList values_;
+    std::function<void(const QString&)> look_;
     QSet<QString> faults_;
     QSet<QAbstractButton*> openers_;
     int presses_ = 0;
@@ -212,7 +229,9 @@ Scene window(const char* program, const char* name)
     return {program, name, [] { return static_cast<QWidget*>(new T); }};
 }
 
-void expectAlive(const Scene& s)
+// The window opened as a person opens it, with every dialog it may show
+// answered; the check runs on it, then it is closed.
+void withWindow(const Scene& s, const std::function<void(QWidget*)>& check)
 {
     SCOPED_TRACE(s.name);
     platform::setAppInfo({QString::fromLatin1(s.program), QString::fromLatin1(s.program) + QLatin1Char('5'), 5, 0, 0});
@@ -234,11 +253,7 @@ void expectAlive(const Scene& s)
         }
     });
     closer.start(5);
-    Driver d(w);
-    d.everyMode();
-    EXPECT_TRUE(d.faults().isEmpty()) << d.faults().size() << " errors left a command of " << s.name << ":\n  "
-                                      << d.faults().join(QStringLiteral("\n  ")).toStdString();
-    EXPECT_GT(d.presses(), 0) << s.name << " has no command";
+    check(w);
     EXPECT_FALSE(w.isNull()) << s.name << " closed";
     testkit::MsgBoxScript closing({platform::MsgResult::No});
     if (w)
@@ -247,18 +262,47 @@ void expectAlive(const Scene& s)
     delete w.data();
 }
 
-} // namespace
-
-TEST(ExtremeNumbers, MainWindowsInEveryTabAndMode)
+// Every result a command writes shows the start of its number, however
+// wide: a box too narrow for it shows its leading digits, never its last
+// ones alone.
+void expectStartsShown(const Scene& s)
 {
-    expectAlive(window<tarvoss::frmMain>("Tarvoss", "Tarvoss frmMain"));
-    expectAlive(window<quellin::frmMain>("Quellin", "Quellin frmMain"));
-    expectAlive(window<morvane::frmMain>("Morvane", "Morvane frmMain"));
+    withWindow(s, [&s](QWidget* w) {
+        Driver d(w, widest());
+        QSet<QString> faults;
+        d.lookAfterEachCommand([w, &faults](const QString& what) {
+            testkit::settle();
+            for (const QString& f : testkit::hiddenStartFaults(w))
+                faults.insert(f + QStringLiteral(" after ") + what);
+        });
+        d.everyMode();
+        QStringList sorted(faults.begin(), faults.end());
+        sorted.sort();
+        EXPECT_TRUE(sorted.isEmpty()) << sorted.size() << " boxes hide the start of their number in " << s.name
+                                      << ":\n  " << sorted.mid(0, 40).join(QStringLiteral("\n  ")).toStdString();
+    });
 }
 
-TEST(ExtremeNumbers, CalculatorWindows)
+void expectAlive(const Scene& s)
 {
-    const Scene scenes[] = {
+    withWindow(s, [&s](QWidget* w) {
+        Driver d(w);
+        d.everyMode();
+        EXPECT_TRUE(d.faults().isEmpty()) << d.faults().size() << " errors left a command of " << s.name << ":\n  "
+                                          << d.faults().join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_GT(d.presses(), 0) << s.name << " has no command";
+    });
+}
+
+std::vector<Scene> mainScenes()
+{
+    return {window<tarvoss::frmMain>("Tarvoss", "Tarvoss frmMain"), window<quellin::frmMain>("Quellin", "Quellin frmMain"),
+            window<morvane::frmMain>("Morvane", "Morvane frmMain")};
+}
+
+std::vector<Scene> calculatorScenes()
+{
+    return {
         window<calculators::frmConf>("Tarvoss", "frmConf"),
         window<calculators::frmChiSq>("Tarvoss", "frmChiSq"),
         window<calculators::frmMultipleR>("Tarvoss", "frmMultipleR"),
@@ -276,7 +320,19 @@ TEST(ExtremeNumbers, CalculatorWindows)
         window<calculators::frmORtoD>("Tarvoss", "frmORtoD"),
         window<quellin::frmORToD>("Quellin", "Quellin frmORToD"),
     };
-    for (const Scene& s : scenes)
+}
+
+} // namespace
+
+TEST(ExtremeNumbers, MainWindowsInEveryTabAndMode)
+{
+    for (const Scene& s : mainScenes())
+        expectAlive(s);
+}
+
+TEST(ExtremeNumbers, CalculatorWindows)
+{
+    for (const Scene& s : calculatorScenes())
         expectAlive(s);
 }
 
@@ -299,4 +355,18 @@ TEST(ExtremeNumbers, DatabaseWindowsWithADatabaseOpen)
     }
     testkit::settle();
     expectAlive({"Tarvoss", "frmMetData", [db] { return static_cast<QWidget*>(db); }});
+}
+
+// The widest results of every window that computes, each box read as a
+// person reads it.
+TEST(WidestResults, MainWindowsShowTheStartOfEveryNumber)
+{
+    for (const Scene& s : mainScenes())
+        expectStartsShown(s);
+}
+
+TEST(WidestResults, CalculatorWindowsShowTheStartOfEveryNumber)
+{
+    for (const Scene& s : calculatorScenes())
+        expectStartsShown(s);
 }
