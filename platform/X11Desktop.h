@@ -2,8 +2,13 @@
 // The program's own connection to the X server (Qt's) and the small pieces
 // that the readers of the desktop's properties share: the work area of each
 // monitor (Screen) and the active window (ActiveWindowPicture). Only where
-// the programs are built with xcb.
-#ifdef SUITE_HAVE_XCB
+// the programs are built with xcb and Qt has its X11 platform: there
+// SUITE_X11_DESKTOP is defined, and the readers fall back to Qt's answers
+// elsewhere.
+#include <QtGui/qtguiglobal.h>
+
+#if defined(SUITE_HAVE_XCB) && QT_CONFIG(xcb)
+#define SUITE_X11_DESKTOP 1
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
