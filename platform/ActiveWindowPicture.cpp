@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRect>
 #include <QScreen>
+#include <QWindow>
 
 #include "platform/X11Desktop.h"
 
@@ -47,19 +48,38 @@ bool windowManagerRuns(xcb_connection_t* c, xcb_window_t root)
            values32(c, named, check, XCB_ATOM_WINDOW, &itself, 1) && itself == named;
 }
 
+// The window with its frame: the root's child that holds it, else (a
+// window manager that does not reparent) the window widened by the frame
+// extents it was told where `framed`.
+ActiveWindowPicture pictureOfWindow(xcb_connection_t* c, xcb_window_t root, xcb_window_t active, bool framed);
+
 ActiveWindowPicture pictureOnX11(xcb_connection_t* c)
 {
     using Status = ActiveWindowPicture::Status;
     const xcb_screen_t* screenOfDisplay = x11::programScreen(c);
     const xcb_window_t root = screenOfDisplay ? screenOfDisplay->root : xcb_window_t(0);
-    if (root == 0 || !windowManagerRuns(c, root))
+    if (root == 0)
         return {Status::NotReported, {}};
+    if (!windowManagerRuns(c, root)) {
+        // Only the program knows which of its own windows is active, and no
+        // frame is around it (one that a window manager which has gone
+        // left in the window's properties is not there).
+        const QWindow* own = QGuiApplication::focusWindow();
+        if (!own)
+            return {Status::NotReported, {}};
+        return pictureOfWindow(c, root, static_cast<xcb_window_t>(own->winId()), false);
+    }
     uint32_t active = 0;
     if (!values32(c, root, x11::atomNamed(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, &active, 1))
         return {Status::NotReported, {}};
     if (active == 0 || active == root)
         return {Status::NoneActive, {}};
+    return pictureOfWindow(c, root, active, true);
+}
 
+ActiveWindowPicture pictureOfWindow(xcb_connection_t* c, xcb_window_t root, xcb_window_t active, bool framed)
+{
+    using Status = ActiveWindowPicture::Status;
     const Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, active), nullptr));
     if (!attributes)
@@ -83,7 +103,7 @@ ActiveWindowPicture pictureOnX11(xcb_connection_t* c)
     const int border = g->border_width;
     QRect frame(g->x, g->y, g->width + 2 * border, g->height + 2 * border);
     uint32_t extents[4] = {};   // left, right, top, bottom
-    if (top == active && values32(c, active, x11::atomNamed(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, extents, 4))
+    if (framed && top == active && values32(c, active, x11::atomNamed(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, extents, 4))
         frame.adjust(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
 
     const Reply<xcb_get_geometry_reply_t> rootGeometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, root), nullptr));

@@ -343,6 +343,7 @@ TEST_F(CaptureDesktopWithoutWindowManager, TheProgramsOwnActiveWindowIsCaptured)
     const xcb_window_t other = showOtherProgram(QSize(424, 264), qRgb(30, 144, 200));
     ASSERT_NE(other, 0u) << "the other program's window did not show";
     ASSERT_TRUE(makeActive(other));
+    const QSize otherFramed = x_.frame(other).size();
     ASSERT_TRUE(x_.killWindowManager()) << "the window manager did not go";
     // The dialog gets the keyboard; the root still names the other window.
     x_.focus(dialog());
@@ -352,10 +353,13 @@ TEST_F(CaptureDesktopWithoutWindowManager, TheProgramsOwnActiveWindowIsCaptured)
     MsgBoxScript msgs;
     testkit::click(testkit::find(&dlg_, "CmdCaptureWindow"));
     EXPECT_EQ(msgs.texts(), QStringList{kWait});
+    // The dialog as the X server has it now, without the frame that was
+    // around it (and that its properties still tell).
     const QImage pic = dlg_.picture().toImage();
     ASSERT_FALSE(pic.isNull());
-    EXPECT_EQ(pic.size(), dlg_.frameGeometry().size() * dlg_.devicePixelRatioF());
     EXPECT_EQ(pic.size(), x_.inner(dialog()).size());
+    EXPECT_NE(pic.size(), otherFramed);
+    EXPECT_NE(pic.pixel(pic.rect().center()) & 0xffffff, qRgb(30, 144, 200) & 0xffffff);
 }
 
 } // namespace
