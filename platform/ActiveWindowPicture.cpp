@@ -8,10 +8,6 @@
 
 #include "platform/X11Desktop.h"
 
-#ifdef SUITE_X11_DESKTOP
-#include <cstdlib>
-#include <cstring>
-#endif
 
 namespace platform {
 
@@ -21,32 +17,7 @@ namespace {
 
 using x11::Reply;
 
-// The property's 32-bit values; absent when the window does not have it.
-bool values32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint32_t* out, int count)
-{
-    if (property == XCB_ATOM_NONE)
-        return false;
-    // A window that is gone answers with an error, kept out of Qt's events.
-    xcb_generic_error_t* error = nullptr;
-    const Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, property, type, 0, static_cast<uint32_t>(count)), &error));
-    std::free(error);
-    if (!r || r->type != type || r->format != 32 || xcb_get_property_value_length(r.get()) < 4 * count)
-        return false;
-    std::memcpy(out, xcb_get_property_value(r.get()), sizeof(uint32_t) * static_cast<size_t>(count));
-    return true;
-}
-
-// Whether a window manager is running: the root's _NET_SUPPORTING_WM_CHECK
-// names a window that is there and names itself the same way. A window
-// manager that has gone leaves its last words on the root behind.
-bool windowManagerRuns(xcb_connection_t* c, xcb_window_t root)
-{
-    const xcb_atom_t check = x11::atomNamed(c, "_NET_SUPPORTING_WM_CHECK");
-    uint32_t named = 0, itself = 0;
-    return values32(c, root, check, XCB_ATOM_WINDOW, &named, 1) && named != 0 &&
-           values32(c, named, check, XCB_ATOM_WINDOW, &itself, 1) && itself == named;
-}
+using x11::values32;
 
 // The window with its frame: the root's child that holds it, else (a
 // window manager that does not reparent) the window widened by the frame
@@ -60,7 +31,7 @@ ActiveWindowPicture pictureOnX11(xcb_connection_t* c)
     const xcb_window_t root = screenOfDisplay ? screenOfDisplay->root : xcb_window_t(0);
     if (root == 0)
         return {Status::NotReported, {}};
-    if (!windowManagerRuns(c, root)) {
+    if (x11::windowManagerCheck(c, root) == 0) {
         // Only the program knows which of its own windows is active, and no
         // frame is around it (one that a window manager which has gone
         // left in the window's properties is not there).

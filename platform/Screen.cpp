@@ -146,7 +146,7 @@ bool accountedFor(const std::vector<ReservedStrip>& strips, const QRect& desktop
 
 QRect monitorWorkArea(const QRect& monitor, double ratio, const std::vector<ReservedStrip>& strips,
                       const std::optional<QRect>& desktopArea, const QRect& fallback,
-                      const std::vector<QRect>& monitors)
+                      const std::vector<QRect>& monitors, const std::vector<QRect>& ownWindows)
 {
     if (monitor.isEmpty() || ratio <= 0)
         return fallback;
@@ -173,6 +173,19 @@ QRect monitorWorkArea(const QRect& monitor, double ratio, const std::vector<Rese
                     least = std::min(least, other);
             if (cut > least + kRounding)
                 continue;
+            // Of the monitors it cuts alike, those where the window manager
+            // shows a window of its own in the band, where it does so.
+            const QRect band = bandOutside(*desktopArea, edge);
+            auto barIn = [&](const QRect& m) {
+                return std::any_of(ownWindows.begin(), ownWindows.end(),
+                                   [&](const QRect& w) { return w.intersects(m & band); });
+            };
+            const bool barSomewhere = std::any_of(all.begin(), all.end(), [&](const QRect& m) {
+                const int other = cutBy(m, *desktopArea, edge);
+                return other > 0 && other <= least + kRounding && barIn(m);
+            });
+            if (barSomewhere && !barIn(native))
+                continue;
             if (const QRect kept = cutAlong(area, edge, bandOutside(*desktopArea, edge)); !kept.isEmpty())
                 area = kept;
         }
@@ -194,6 +207,7 @@ struct XDesktop {
     QSize root;
     std::optional<QRect> workArea;
     std::vector<ReservedStrip> strips;
+    std::vector<QRect> ownWindows;   // the window manager's shown windows
 };
 
 using x11::Reply;
@@ -270,6 +284,7 @@ std::optional<XDesktop> readXDesktop()
         const auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
         add(windows, v, size_t(xcb_get_property_value_length(r.get()) / 4));
     }
+    const std::vector<xcb_window_t> managed = windows;
     std::vector<xcb_window_t> children;
     if (const Reply<xcb_query_tree_reply_t> t{xcb_query_tree_reply(c, treeCookie, nullptr)})
         add(children, xcb_query_tree_children(t.get()), size_t(xcb_query_tree_children_length(t.get())));
@@ -277,7 +292,12 @@ std::optional<XDesktop> readXDesktop()
     shown.reserve(children.size());
     for (xcb_window_t w : children)
         shown.push_back(xcb_get_window_attributes(c, w));
+    // The window manager's own windows: those its connection made, as the
+    // window that says it runs.
+    const uint32_t idMask = xcb_get_setup(c)->resource_id_mask;
+    const xcb_window_t manager = x11::windowManagerCheck(c, root);
     std::vector<xcb_query_tree_cookie_t> frames;
+    std::vector<xcb_window_t> own;
     for (size_t i = 0; i < children.size(); ++i) {
         const Reply<xcb_get_window_attributes_reply_t> a{xcb_get_window_attributes_reply(c, shown[i], nullptr)};
         if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE)
@@ -285,7 +305,32 @@ std::optional<XDesktop> readXDesktop()
         add(windows, &children[i], 1);
         if (a->override_redirect)
             frames.push_back(xcb_query_tree(c, children[i]));
+        if (manager != 0 && (children[i] & ~idMask) == (manager & ~idMask))
+            own.push_back(children[i]);
     }
+    // Less the frames it keeps around the windows it looks after: the
+    // root's children that hold them.
+    std::vector<xcb_window_t> level = managed;
+    for (int depth = 0; depth < 4 && !level.empty() && !own.empty(); ++depth) {
+        std::vector<xcb_query_tree_cookie_t> up;
+        up.reserve(level.size());
+        for (xcb_window_t w : level)
+            up.push_back(xcb_query_tree(c, w));
+        std::vector<xcb_window_t> next;
+        for (size_t i = 0; i < level.size(); ++i) {
+            const Reply<xcb_query_tree_reply_t> t{xcb_query_tree_reply(c, up[i], nullptr)};
+            if (!t || t->parent == 0)
+                continue;
+            if (t->parent == root)
+                own.erase(std::remove(own.begin(), own.end(), level[i]), own.end());
+            else
+                next.push_back(t->parent);
+        }
+        level = std::move(next);
+    }
+    for (xcb_window_t w : own)
+        if (const QRect place = placeOf(c, w, root); !place.isEmpty())
+            out.ownWindows.push_back(place);
     for (const xcb_query_tree_cookie_t& cookie : frames)
         if (const Reply<xcb_query_tree_reply_t> t{xcb_query_tree_reply(c, cookie, nullptr)})
             add(windows, xcb_query_tree_children(t.get()), size_t(xcb_query_tree_children_length(t.get())));
@@ -327,7 +372,7 @@ QRect screenWorkArea(const QScreen* screen)
         for (const QScreen* s : QGuiApplication::screens())
             monitors.push_back(nativeMonitor(s->geometry(), s->devicePixelRatio()));
         return monitorWorkArea(screen->geometry(), screen->devicePixelRatio(), x->strips, x->workArea, fallback,
-                               monitors);
+                               monitors, x->ownWindows);
     }
 #endif
     return fallback;

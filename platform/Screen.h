@@ -52,11 +52,14 @@ std::vector<ReservedStrip> reservedStrips(const std::vector<long>& strut, const 
 // own). A desktop area is one rectangle across all monitors: an edge of it
 // cuts a monitor only where it cuts that monitor least of all monitors it
 // crosses (the bar lies along that monitor's edge; a monitor that reaches
-// further is not cut by another's bar). Where that leaves nothing,
-// `fallback`. Never larger than `fallback` where that lies on the monitor.
-// Strips that would leave nothing of the monitor are another monitor's.
+// further is not cut by another's bar). Where it cuts several monitors
+// alike and the window manager shows windows of its own (`ownWindows`, in
+// the X server's pixels) in the band it cuts from some of them, only those
+// are cut. Where that leaves nothing, `fallback`. Never larger than
+// `fallback` where that lies on the monitor. Strips that would leave
+// nothing of the monitor are another monitor's.
 QRect monitorWorkArea(const QRect& monitor, double ratio, const std::vector<ReservedStrip>& strips,
                       const std::optional<QRect>& desktopArea, const QRect& fallback,
-                      const std::vector<QRect>& monitors = {});
+                      const std::vector<QRect>& monitors = {}, const std::vector<QRect>& ownWindows = {});
 
 } // namespace platform

@@ -147,10 +147,12 @@ TEST(ScreenArea, EachMonitorLessThePanelsOnIt)
     // the upper one and one along the right edge of the lower one.
     const auto stackedSides = stripsOf({leftStrut(48, 0, 767), rightStrut(40, 768, 1535)}, stacked);
     // A window manager's bar the desktop area leaves out: a 20-row tool bar
-    // along the bottom of the left one of the pair under the panels on top;
-    // a task bar along the bottom of a 1366 x 768 monitor right of a
+    // along the bottom of the left one of the pair under the panels on top
+    // (where the window manager's own windows tell which monitor it is on,
+    // and where they do not); a task bar along the bottom of a 1366 x 768 monitor right of a
     // 1920 x 1080 one, with the strut it gives itself, and without one.
     const QRect toolbarArea(0, 32, 2732, 716);
+    const std::vector<QRect> toolbar = {QRect(0, 748, 1366, 20), QRect(-1, -1, 1, 1)};
     const std::vector<QRect> mixedMonitors = {{1920, 0, 1366, 768}, {0, 0, 1920, 1080}};
     const auto taskBar = platform::reservedStrips({0, 0, 0, 26}, mixed, QRect(1920, 742, 1366, 26));
     const QRect taskBarArea(0, 0, 3286, 742);
@@ -166,6 +168,7 @@ TEST(ScreenArea, EachMonitorLessThePanelsOnIt)
         QRect fallback;
         QRect expected;
         std::vector<QRect> monitors = {};   // every monitor, in X pixels; this one alone when empty
+        std::vector<QRect> ownWindows = {};   // the window manager's shown windows
     } cases[] = {
         {"left of two, panels on top", {0, 0, 1366, 768}, 1, twoTopPanels, netArea, {0, 0, 1366, 768},
          {0, 32, 1366, 736}},
@@ -226,6 +229,14 @@ TEST(ScreenArea, EachMonitorLessThePanelsOnIt)
          {1366, 32, 1366, 716}, pairMonitors},
         {"a tool bar under the left of two at 1.5", {0, 0, 911, 512}, 1.5, twoTopPanels, toolbarArea,
          {0, 0, 911, 512}, {0, 21, 911, 477}, pairMonitors},
+        {"the tool bar shown under the left of two", {0, 0, 1366, 768}, 1, twoTopPanels, toolbarArea,
+         {0, 0, 1366, 768}, {0, 32, 1366, 716}, pairMonitors, toolbar},
+        {"the monitor beside the tool bar shown", {1366, 0, 1366, 768}, 1, twoTopPanels, toolbarArea,
+         {1366, 0, 1366, 768}, {1366, 32, 1366, 736}, pairMonitors, toolbar},
+        {"at 1.5, the monitor beside the tool bar shown", {1366, 0, 911, 512}, 1.5, twoTopPanels, toolbarArea,
+         {1366, 0, 911, 512}, {1366, 21, 911, 491}, pairMonitors, toolbar},
+        {"the window manager's windows outside the band", {1366, 0, 1366, 768}, 1, twoTopPanels, toolbarArea,
+         {1366, 0, 1366, 768}, {1366, 32, 1366, 716}, pairMonitors, {QRect(200, 100, 400, 300)}},
         {"a task bar, the monitor it is on", {1920, 0, 1366, 768}, 1, taskBar, taskBarArea, {1920, 0, 1366, 768},
          {1920, 0, 1366, 742}, mixedMonitors},
         {"a task bar, the larger monitor beside it", {0, 0, 1920, 1080}, 1, taskBar, taskBarArea,
@@ -240,7 +251,7 @@ TEST(ScreenArea, EachMonitorLessThePanelsOnIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QRect area =
-            platform::monitorWorkArea(c.monitor, c.ratio, c.strips, c.desktopArea, c.fallback, c.monitors);
+            platform::monitorWorkArea(c.monitor, c.ratio, c.strips, c.desktopArea, c.fallback, c.monitors, c.ownWindows);
         EXPECT_EQ(area, c.expected) << text(area) << " for " << text(c.expected);
     }
 }
