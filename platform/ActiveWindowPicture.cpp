@@ -74,7 +74,8 @@ ActiveWindowPicture pictureOfWindow(xcb_connection_t* c, xcb_window_t root, xcb_
     const int border = g->border_width;
     QRect frame(g->x, g->y, g->width + 2 * border, g->height + 2 * border);
     uint32_t extents[4] = {};   // left, right, top, bottom
-    if (framed && top == active && values32(c, active, x11::atomNamed(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, extents, 4))
+    if (framed && top == active &&
+        values32(c, active, x11::atomNamed(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, extents, 4))
         frame.adjust(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
 
     const Reply<xcb_get_geometry_reply_t> rootGeometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, root), nullptr));

@@ -10,6 +10,8 @@
 //
 // It runs until the X server goes away or it is killed. It returns 1 when
 // there is no X server or another window manager runs.
+#include "XTool.h"
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -23,14 +25,7 @@ namespace {
 constexpr uint32_t kLeft = 3, kRight = 5, kTop = 20, kBottom = 7;
 constexpr uint32_t kFrameColour = 0x20c040;
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
+using xtool::atom;
 
 struct Wm {
     xcb_connection_t* c;
@@ -117,16 +112,11 @@ struct Wm {
 
 int main()
 {
-    int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(c)) {
-        std::fprintf(stderr, "desktop_wm: no X server\n");
+    xcb_screen_t* screen = nullptr;
+    xcb_connection_t* c = xtool::connectToDisplay("desktop_wm", &screen);
+    if (!c)
         return 1;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&it);
-    Wm wm{c, it.data, it.data->root, atom(c, "_NET_ACTIVE_WINDOW"), atom(c, "_NET_FRAME_EXTENTS"),
+    Wm wm{c, screen, screen->root, atom(c, "_NET_ACTIVE_WINDOW"), atom(c, "_NET_FRAME_EXTENTS"),
           atom(c, "_NET_REQUEST_FRAME_EXTENTS"), {}};
 
     const uint32_t rootEvents[] = {XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};

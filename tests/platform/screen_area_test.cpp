@@ -250,8 +250,8 @@ TEST(ScreenArea, EachMonitorLessThePanelsOnIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QRect area =
-            platform::monitorWorkArea(c.monitor, c.ratio, c.strips, c.desktopArea, c.fallback, c.monitors, c.ownWindows);
+        const QRect area = platform::monitorWorkArea(c.monitor, c.ratio, c.strips, c.desktopArea, c.fallback,
+                                                     c.monitors, c.ownWindows);
         EXPECT_EQ(area, c.expected) << text(area) << " for " << text(c.expected);
     }
 }

@@ -229,10 +229,20 @@ protected:
         return w;
     }
 
-    // Captures while the user clicks into the other window during the
-    // wait, the dialog being active before.
-    QImage captureWhileMakingActive(xcb_window_t other)
+    // Shows another program's 424 x 264 window of one colour (in `other`),
+    // makes the dialog active, and captures while the user clicks into the
+    // other window during the wait.
+    QImage captureAnotherProgram(QRgb colour, xcb_window_t& other)
     {
+        other = showOtherProgram(QSize(424, 264), colour);
+        if (other == 0) {
+            ADD_FAILURE() << "the other program's window did not show";
+            return {};
+        }
+        if (!makeActive(dialog())) {
+            ADD_FAILURE() << "the window manager did not make the dialog active";
+            return {};
+        }
         MsgBoxScript msgs;
         bool madeActive = false;
         QTimer::singleShot(300, &dlg_, [&] { madeActive = makeActive(other, 1200); });
@@ -250,12 +260,8 @@ protected:
 TEST_F(CaptureDesktop, AnotherProgramsActiveWindowIsCapturedWithItsFrame)
 {
     const QRgb colour = qRgb(30, 144, 200);
-    const xcb_window_t other = showOtherProgram(QSize(424, 264), colour);
-    ASSERT_NE(other, 0u) << "the other program's window did not show";
-    ASSERT_TRUE(makeActive(dialog()));
-
-    // The user clicks into the other program's window during the wait.
-    const QImage pic = captureWhileMakingActive(other);
+    xcb_window_t other = 0;
+    const QImage pic = captureAnotherProgram(colour, other);
     ASSERT_FALSE(HasFailure());
 
     // The picture is that window with its frame and title bar, not the
@@ -318,10 +324,8 @@ TEST_F(CaptureDesktopNotReparented, TheWindowIsCapturedWithTheFrameItsExtentsTel
 {
     const QRgb colour = qRgb(200, 40, 90);
     const QRgb frameColour = qRgb(0x20, 0xc0, 0x40);
-    const xcb_window_t other = showOtherProgram(QSize(424, 264), colour);
-    ASSERT_NE(other, 0u) << "the other program's window did not show";
-    ASSERT_TRUE(makeActive(dialog()));
-    const QImage pic = captureWhileMakingActive(other);
+    xcb_window_t other = 0;
+    const QImage pic = captureAnotherProgram(colour, other);
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(pic.size(), QSize(3 + 424 + 5, 20 + 264 + 7));
     auto rgb = [&](int x, int y) { return pic.pixel(x, y) & 0xffffff; };
