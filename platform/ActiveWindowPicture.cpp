@@ -4,33 +4,25 @@
 #include <QImage>
 #include <QRect>
 #include <QScreen>
+#include <QWindow>
 
-#if defined(SUITE_HAVE_XCB) && QT_CONFIG(xcb)
 #include "platform/X11Desktop.h"
 
-#include <cstring>
-#endif
 
 namespace platform {
 
-#if defined(SUITE_HAVE_XCB) && QT_CONFIG(xcb)
+#ifdef SUITE_X11_DESKTOP
 
 namespace {
 
 using x11::Reply;
 
-// The property's 32-bit values; absent when the window does not have it.
-bool values32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint32_t* out, int count)
-{
-    if (property == XCB_ATOM_NONE)
-        return false;
-    const Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, property, type, 0, static_cast<uint32_t>(count)), nullptr));
-    if (!r || r->type != type || r->format != 32 || xcb_get_property_value_length(r.get()) < 4 * count)
-        return false;
-    std::memcpy(out, xcb_get_property_value(r.get()), sizeof(uint32_t) * static_cast<size_t>(count));
-    return true;
-}
+using x11::values32;
+
+// The window with its frame: the root's child that holds it, else (a
+// window manager that does not reparent) the window widened by the frame
+// extents it was told where `framed`.
+ActiveWindowPicture pictureOfWindow(xcb_connection_t* c, xcb_window_t root, xcb_window_t active, bool framed);
 
 ActiveWindowPicture pictureOnX11(xcb_connection_t* c)
 {
@@ -39,12 +31,26 @@ ActiveWindowPicture pictureOnX11(xcb_connection_t* c)
     const xcb_window_t root = screenOfDisplay ? screenOfDisplay->root : xcb_window_t(0);
     if (root == 0)
         return {Status::NotReported, {}};
+    if (x11::windowManagerCheck(c, root) == 0) {
+        // Only the program knows which of its own windows is active, and no
+        // frame is around it (one that a window manager which has gone
+        // left in the window's properties is not there).
+        const QWindow* own = QGuiApplication::focusWindow();
+        if (!own)
+            return {Status::NotReported, {}};
+        return pictureOfWindow(c, root, static_cast<xcb_window_t>(own->winId()), false);
+    }
     uint32_t active = 0;
     if (!values32(c, root, x11::atomNamed(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, &active, 1))
         return {Status::NotReported, {}};
     if (active == 0 || active == root)
         return {Status::NoneActive, {}};
+    return pictureOfWindow(c, root, active, true);
+}
 
+ActiveWindowPicture pictureOfWindow(xcb_connection_t* c, xcb_window_t root, xcb_window_t active, bool framed)
+{
+    using Status = ActiveWindowPicture::Status;
     const Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, active), nullptr));
     if (!attributes)
@@ -68,7 +74,8 @@ ActiveWindowPicture pictureOnX11(xcb_connection_t* c)
     const int border = g->border_width;
     QRect frame(g->x, g->y, g->width + 2 * border, g->height + 2 * border);
     uint32_t extents[4] = {};   // left, right, top, bottom
-    if (top == active && values32(c, active, x11::atomNamed(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, extents, 4))
+    if (framed && top == active &&
+        values32(c, active, x11::atomNamed(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, extents, 4))
         frame.adjust(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
 
     const Reply<xcb_get_geometry_reply_t> rootGeometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, root), nullptr));

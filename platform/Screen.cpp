@@ -32,11 +32,22 @@ QRect fromNative(const QRect& r, const QPoint& origin, double ratio)
 
 } // namespace
 
-std::vector<ReservedStrip> reservedStrips(const std::vector<long>& strut, const QSize& root)
+std::vector<ReservedStrip> reservedStrips(const std::vector<long>& strut, const QSize& root, const QRect& place)
 {
     std::vector<ReservedStrip> out;
     if (strut.size() < 4)
         return out;
+    if (strut.size() < 12 && !place.isEmpty()) {
+        // A bar's whole-edge strut for one edge: the bar's own place.
+        int named = 0, edge = 0;
+        for (int i = 0; i < 4; ++i)
+            if (strut[size_t(i)] > 0)
+                ++named, edge = i;
+        if (const QRect onScreen = place & QRect(QPoint(), root); named == 1 && !onScreen.isEmpty()) {
+            out.push_back({static_cast<ReservedStrip::Edge>(edge), onScreen});
+            return out;
+        }
+    }
     const bool partial = strut.size() >= 12;
     // The first and last row or column of a strip; the whole edge where the
     // strut does not say, or says nothing sensible.
@@ -68,35 +79,117 @@ std::vector<ReservedStrip> reservedStrips(const std::vector<long>& strut, const 
     return out;
 }
 
+namespace {
+
+constexpr ReservedStrip::Edge kEdges[] = {ReservedStrip::Left, ReservedStrip::Right, ReservedStrip::Top,
+                                          ReservedStrip::Bottom};
+
+// A monitor as Qt gives it (corner in the X server's pixels, size in Qt's)
+// in the X server's pixels.
+QRect nativeMonitor(const QRect& monitor, double ratio)
+{
+    return QRect(monitor.topLeft(), QSize(static_cast<int>(std::lround(monitor.width() * ratio)),
+                                          static_cast<int>(std::lround(monitor.height() * ratio))));
+}
+
+// The area less what lies beyond the strip's inner edge on the strip's side.
+QRect cutAlong(const QRect& area, ReservedStrip::Edge edge, const QRect& strip)
+{
+    QRect cut = area;
+    switch (edge) {
+    case ReservedStrip::Left: cut.setLeft(std::max(area.left(), strip.right() + 1)); break;
+    case ReservedStrip::Right: cut.setRight(std::min(area.right(), strip.left() - 1)); break;
+    case ReservedStrip::Top: cut.setTop(std::max(area.top(), strip.bottom() + 1)); break;
+    case ReservedStrip::Bottom: cut.setBottom(std::min(area.bottom(), strip.top() - 1)); break;
+    }
+    return cut;
+}
+
+// The band the desktop area leaves out along one side of the screen.
+QRect bandOutside(const QRect& desktop, ReservedStrip::Edge edge)
+{
+    constexpr int far = 1 << 20;
+    switch (edge) {
+    case ReservedStrip::Left: return QRect(QPoint(-far, -far), QPoint(desktop.left() - 1, far));
+    case ReservedStrip::Right: return QRect(QPoint(desktop.right() + 1, -far), QPoint(far, far));
+    case ReservedStrip::Top: return QRect(QPoint(-far, -far), QPoint(far, desktop.top() - 1));
+    case ReservedStrip::Bottom: return QRect(QPoint(-far, desktop.bottom() + 1), QPoint(far, far));
+    }
+    return {};
+}
+
+// How many rows or columns the desktop area's edge on that side takes from
+// the monitor; 0 where the edge does not cross the monitor.
+int cutBy(const QRect& monitor, const QRect& desktop, ReservedStrip::Edge edge)
+{
+    const bool across = edge == ReservedStrip::Left || edge == ReservedStrip::Right
+                            ? desktop.top() <= monitor.bottom() && desktop.bottom() >= monitor.top()
+                            : desktop.left() <= monitor.right() && desktop.right() >= monitor.left();
+    const QRect kept = cutAlong(monitor, edge, bandOutside(desktop, edge));
+    if (!across || kept.isEmpty())
+        return 0;
+    return edge == ReservedStrip::Left || edge == ReservedStrip::Right ? monitor.width() - kept.width()
+                                                                       : monitor.height() - kept.height();
+}
+
+// Whether a panel's strip on that side reaches the desktop area's edge, so
+// that the strips tell where the band the window manager left out lies.
+bool accountedFor(const std::vector<ReservedStrip>& strips, const QRect& desktop, ReservedStrip::Edge edge)
+{
+    const QRect band = bandOutside(desktop, edge);
+    return std::any_of(strips.begin(), strips.end(), [&](const ReservedStrip& s) {
+        return s.edge == edge && cutAlong(band, edge, s.rect).isEmpty();
+    });
+}
+
+} // namespace
+
 QRect monitorWorkArea(const QRect& monitor, double ratio, const std::vector<ReservedStrip>& strips,
-                      const std::optional<QRect>& desktopArea, const QRect& fallback)
+                      const std::optional<QRect>& desktopArea, const QRect& fallback,
+                      const std::vector<QRect>& monitors, const std::vector<QRect>& ownWindows)
 {
     if (monitor.isEmpty() || ratio <= 0)
         return fallback;
-    // The monitor in the X server's pixels.
-    const QRect native(monitor.topLeft(), QSize(static_cast<int>(std::lround(monitor.width() * ratio)),
-                                                static_cast<int>(std::lround(monitor.height() * ratio))));
-    QRect area;
-    if (!strips.empty()) {
-        area = native;
-        for (const ReservedStrip& s : strips) {
-            if (!s.rect.intersects(area))
-                continue;
-            QRect cut = area;
-            switch (s.edge) {
-            case ReservedStrip::Left: cut.setLeft(std::max(area.left(), s.rect.right() + 1)); break;
-            case ReservedStrip::Right: cut.setRight(std::min(area.right(), s.rect.left() - 1)); break;
-            case ReservedStrip::Top: cut.setTop(std::max(area.top(), s.rect.bottom() + 1)); break;
-            case ReservedStrip::Bottom: cut.setBottom(std::min(area.bottom(), s.rect.top() - 1)); break;
-            }
-            if (!cut.isEmpty())
-                area = cut;
-        }
-    } else if (desktopArea && !desktopArea->isEmpty()) {
-        area = native & *desktopArea;
+    const QRect native = nativeMonitor(monitor, ratio);
+    QRect area = native;
+    for (const ReservedStrip& s : strips) {
+        if (!s.rect.intersects(area))
+            continue;
+        if (const QRect cut = cutAlong(area, s.edge, s.rect); !cut.isEmpty())
+            area = cut;
     }
-    if (area.isEmpty())
-        return fallback;
+    if (desktopArea && !desktopArea->isEmpty()) {
+        // A scaled monitor's size in the X server's pixels is known to a
+        // pixel or two.
+        constexpr int kRounding = 2;
+        const std::vector<QRect> all = monitors.empty() ? std::vector<QRect>{native} : monitors;
+        for (ReservedStrip::Edge edge : kEdges) {
+            const int cut = cutBy(native, *desktopArea, edge);
+            if (cut == 0 || accountedFor(strips, *desktopArea, edge))
+                continue;
+            int least = cut;
+            for (const QRect& m : all)
+                if (const int other = cutBy(m, *desktopArea, edge); other > 0)
+                    least = std::min(least, other);
+            if (cut > least + kRounding)
+                continue;
+            // Of the monitors it cuts alike, those where the window manager
+            // shows a window of its own in the band, where it does so.
+            const QRect band = bandOutside(*desktopArea, edge);
+            auto barIn = [&](const QRect& m) {
+                return std::any_of(ownWindows.begin(), ownWindows.end(),
+                                   [&](const QRect& w) { return w.intersects(m & band); });
+            };
+            const bool barSomewhere = std::any_of(all.begin(), all.end(), [&](const QRect& m) {
+                const int other = cutBy(m, *desktopArea, edge);
+                return other > 0 && other <= least + kRounding && barIn(m);
+            });
+            if (barSomewhere && !barIn(native))
+                continue;
+            if (const QRect kept = cutAlong(area, edge, bandOutside(*desktopArea, edge)); !kept.isEmpty())
+                area = kept;
+        }
+    }
     area = fromNative(area, monitor.topLeft(), ratio) & monitor;
     if (area.isEmpty())
         return fallback;
@@ -105,7 +198,7 @@ QRect monitorWorkArea(const QRect& monitor, double ratio, const std::vector<Rese
     return area;
 }
 
-#ifdef SUITE_HAVE_XCB
+#ifdef SUITE_X11_DESKTOP
 namespace {
 
 // The X server's answers about the desktop: the window manager's work area
@@ -114,6 +207,7 @@ struct XDesktop {
     QSize root;
     std::optional<QRect> workArea;
     std::vector<ReservedStrip> strips;
+    std::vector<QRect> ownWindows;   // the window manager's shown windows
 };
 
 using x11::Reply;
@@ -127,6 +221,20 @@ std::vector<long> cardinalsOf(xcb_get_property_reply_t* r)
         out.assign(v, v + n);
     }
     return out;
+}
+
+// The window's place on the screen, border included; empty when it cannot
+// be read.
+QRect placeOf(xcb_connection_t* c, xcb_window_t w, xcb_window_t root)
+{
+    const auto geometryCookie = xcb_get_geometry(c, w);
+    const auto atCookie = xcb_translate_coordinates(c, w, root, 0, 0);
+    const Reply<xcb_get_geometry_reply_t> g{xcb_get_geometry_reply(c, geometryCookie, nullptr)};
+    const Reply<xcb_translate_coordinates_reply_t> at{xcb_translate_coordinates_reply(c, atCookie, nullptr)};
+    if (!g || !at)
+        return {};
+    const int border = g->border_width;
+    return QRect(at->dst_x - border, at->dst_y - border, g->width + 2 * border, g->height + 2 * border);
 }
 
 std::optional<XDesktop> readXDesktop()
@@ -161,42 +269,90 @@ std::optional<XDesktop> readXDesktop()
     else if (areas.size() >= 4)
         out.workArea = QRect(int(areas[0]), int(areas[1]), int(areas[2]), int(areas[3]));
 
-    // The panels: the windows the window manager looks after, and the
-    // shown windows at the top of the screen (a panel it does not frame).
+    // The panels: the windows the window manager looks after, the shown
+    // windows at the top of the screen (a panel it does not frame), and the
+    // windows inside a shown frame that the window manager keeps to itself
+    // (an override-redirect one: its own bars).
+    auto add = [](std::vector<xcb_window_t>& to, const xcb_window_t* v, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            if (std::find(to.begin(), to.end(), v[i]) == to.end())
+                to.push_back(v[i]);
+    };
     std::vector<xcb_window_t> windows;
     if (const Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(c, clientsCookie, nullptr)};
         r && r->format == 32) {
         const auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(r.get()));
-        windows.assign(v, v + xcb_get_property_value_length(r.get()) / 4);
+        add(windows, v, size_t(xcb_get_property_value_length(r.get()) / 4));
     }
+    const std::vector<xcb_window_t> managed = windows;
     std::vector<xcb_window_t> children;
-    if (const Reply<xcb_query_tree_reply_t> t{xcb_query_tree_reply(c, treeCookie, nullptr)}) {
-        const xcb_window_t* v = xcb_query_tree_children(t.get());
-        children.assign(v, v + xcb_query_tree_children_length(t.get()));
-    }
+    if (const Reply<xcb_query_tree_reply_t> t{xcb_query_tree_reply(c, treeCookie, nullptr)})
+        add(children, xcb_query_tree_children(t.get()), size_t(xcb_query_tree_children_length(t.get())));
     std::vector<xcb_get_window_attributes_cookie_t> shown;
     shown.reserve(children.size());
     for (xcb_window_t w : children)
         shown.push_back(xcb_get_window_attributes(c, w));
+    // The window manager's own windows: those its connection made, as the
+    // window that says it runs.
+    const uint32_t idMask = xcb_get_setup(c)->resource_id_mask;
+    const xcb_window_t manager = x11::windowManagerCheck(c, root);
+    std::vector<xcb_query_tree_cookie_t> frames;
+    std::vector<xcb_window_t> own;
     for (size_t i = 0; i < children.size(); ++i) {
         const Reply<xcb_get_window_attributes_reply_t> a{xcb_get_window_attributes_reply(c, shown[i], nullptr)};
-        if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect &&
-            std::find(windows.begin(), windows.end(), children[i]) == windows.end())
-            windows.push_back(children[i]);
+        if (!a || a->map_state != XCB_MAP_STATE_VIEWABLE)
+            continue;
+        add(windows, &children[i], 1);
+        if (a->override_redirect)
+            frames.push_back(xcb_query_tree(c, children[i]));
+        if (manager != 0 && (children[i] & ~idMask) == (manager & ~idMask))
+            own.push_back(children[i]);
     }
+    // Less the frames it keeps around the windows it looks after: the
+    // root's children that hold them.
+    std::vector<xcb_window_t> level = managed;
+    for (int depth = 0; depth < 4 && !level.empty() && !own.empty(); ++depth) {
+        std::vector<xcb_query_tree_cookie_t> up;
+        up.reserve(level.size());
+        for (xcb_window_t w : level)
+            up.push_back(xcb_query_tree(c, w));
+        std::vector<xcb_window_t> next;
+        for (size_t i = 0; i < level.size(); ++i) {
+            const Reply<xcb_query_tree_reply_t> t{xcb_query_tree_reply(c, up[i], nullptr)};
+            if (!t || t->parent == 0)
+                continue;
+            if (t->parent == root)
+                own.erase(std::remove(own.begin(), own.end(), level[i]), own.end());
+            else
+                next.push_back(t->parent);
+        }
+        level = std::move(next);
+    }
+    for (xcb_window_t w : own)
+        if (const QRect place = placeOf(c, w, root); !place.isEmpty())
+            out.ownWindows.push_back(place);
+    for (const xcb_query_tree_cookie_t& cookie : frames)
+        if (const Reply<xcb_query_tree_reply_t> t{xcb_query_tree_reply(c, cookie, nullptr)})
+            add(windows, xcb_query_tree_children(t.get()), size_t(xcb_query_tree_children_length(t.get())));
+
     std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> struts;
     struts.reserve(windows.size());
     for (xcb_window_t w : windows)
         struts.emplace_back(xcb_get_property(c, 0, w, strutPartial, XCB_ATOM_CARDINAL, 0, 12),
                             xcb_get_property(c, 0, w, strut, XCB_ATOM_CARDINAL, 0, 4));
-    for (const auto& [partialCookie, wholeCookie] : struts) {
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const auto& [partialCookie, wholeCookie] = struts[i];
         std::vector<long> values =
             cardinalsOf(Reply<xcb_get_property_reply_t>(xcb_get_property_reply(c, partialCookie, nullptr)).get());
         const std::vector<long> whole =
             cardinalsOf(Reply<xcb_get_property_reply_t>(xcb_get_property_reply(c, wholeCookie, nullptr)).get());
-        if (values.size() < 12)
+        QRect place;
+        if (values.size() < 12) {
             values = whole;
-        for (const ReservedStrip& s : reservedStrips(values, out.root))
+            if (!values.empty())
+                place = placeOf(c, windows[i], root);
+        }
+        for (const ReservedStrip& s : reservedStrips(values, out.root, place))
             out.strips.push_back(s);
     }
     return out;
@@ -210,9 +366,14 @@ QRect screenWorkArea(const QScreen* screen)
     if (!screen)
         return {};
     const QRect fallback = screen->availableGeometry();
-#ifdef SUITE_HAVE_XCB
-    if (const std::optional<XDesktop> x = readXDesktop())
-        return monitorWorkArea(screen->geometry(), screen->devicePixelRatio(), x->strips, x->workArea, fallback);
+#ifdef SUITE_X11_DESKTOP
+    if (const std::optional<XDesktop> x = readXDesktop()) {
+        std::vector<QRect> monitors;
+        for (const QScreen* s : QGuiApplication::screens())
+            monitors.push_back(nativeMonitor(s->geometry(), s->devicePixelRatio()));
+        return monitorWorkArea(screen->geometry(), screen->devicePixelRatio(), x->strips, x->workArea, fallback,
+                               monitors, x->ownWindows);
+    }
 #endif
     return fallback;
 }

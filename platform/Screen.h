@@ -33,18 +33,33 @@ struct ReservedStrip {
 // The strips a dock window's _NET_WM_STRUT_PARTIAL (12 numbers: left, right,
 // top, bottom, then the first and last row or column of each strip) or
 // _NET_WM_STRUT (the first 4 alone: each strip along the whole edge) keeps
-// free on an X screen of the given size.
-std::vector<ReservedStrip> reservedStrips(const std::vector<long>& strut, const QSize& root);
+// free on an X screen of the given size. A window that gives only the 4
+// numbers for one edge and whose place on the screen is known (`place`)
+// keeps free its own place: window managers give their own bars such a
+// strut with the thickness counted from the edge of the monitor the bar is
+// on, not from the screen's.
+std::vector<ReservedStrip> reservedStrips(const std::vector<long>& strut, const QSize& root,
+                                          const QRect& place = QRect());
 
 // The work area of a monitor. `monitor` is its place as Qt gives it: its
 // top-left corner in the X server's pixels, its size in Qt's pixels, which
-// are `ratio` of the X server's. The strips and `desktopArea` (the window
-// manager's _NET_WORKAREA) are in the X server's pixels. The monitor less
-// the strips on it where panels tell theirs; else the monitor within the
-// desktop area; else `fallback`. Never larger than `fallback` where that
-// lies on the monitor. Strips that would leave nothing of the monitor are
-// another monitor's.
+// are `ratio` of the X server's. The strips, `desktopArea` (the window
+// manager's _NET_WORKAREA) and `monitors` (every monitor of the screen; this
+// one alone when empty) are in the X server's pixels.
+//
+// The monitor less the strips on it, and less what the desktop area cuts
+// from its edges that no strip accounts for (a bar of the window manager's
+// own). A desktop area is one rectangle across all monitors: an edge of it
+// cuts a monitor only where it cuts that monitor least of all monitors it
+// crosses (the bar lies along that monitor's edge; a monitor that reaches
+// further is not cut by another's bar). Where it cuts several monitors
+// alike and the window manager shows windows of its own (`ownWindows`, in
+// the X server's pixels) in the band it cuts from some of them, only those
+// are cut. Where that leaves nothing, `fallback`. Never larger than
+// `fallback` where that lies on the monitor. Strips that would leave
+// nothing of the monitor are another monitor's.
 QRect monitorWorkArea(const QRect& monitor, double ratio, const std::vector<ReservedStrip>& strips,
-                      const std::optional<QRect>& desktopArea, const QRect& fallback);
+                      const std::optional<QRect>& desktopArea, const QRect& fallback,
+                      const std::vector<QRect>& monitors = {}, const std::vector<QRect>& ownWindows = {});
 
 } // namespace platform

@@ -2,8 +2,13 @@
 // The program's own connection to the X server (Qt's) and the small pieces
 // that the readers of the desktop's properties share: the work area of each
 // monitor (Screen) and the active window (ActiveWindowPicture). Only where
-// the programs are built with xcb.
-#ifdef SUITE_HAVE_XCB
+// the programs are built with xcb and Qt has its X11 platform: there
+// SUITE_X11_DESKTOP is defined, and the readers fall back to Qt's answers
+// elsewhere.
+#include <QtGui/qtguiglobal.h>
+
+#if defined(SUITE_HAVE_XCB) && QT_CONFIG(xcb)
+#define SUITE_X11_DESKTOP 1
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -39,6 +44,36 @@ inline xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
     const Reply<xcb_intern_atom_reply_t> r(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
     return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The property's 32-bit values; absent when the window does not have it.
+inline bool values32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type, uint32_t* out,
+                     int count)
+{
+    if (property == XCB_ATOM_NONE)
+        return false;
+    // A window that is gone answers with an error, kept out of Qt's events.
+    xcb_generic_error_t* error = nullptr;
+    const Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, property, type, 0, static_cast<uint32_t>(count)), &error));
+    std::free(error);
+    if (!r || r->type != type || r->format != 32 || xcb_get_property_value_length(r.get()) < 4 * count)
+        return false;
+    std::memcpy(out, xcb_get_property_value(r.get()), sizeof(uint32_t) * static_cast<size_t>(count));
+    return true;
+}
+
+// The window that says a window manager runs: the one the root's
+// _NET_SUPPORTING_WM_CHECK names, while it is there and names itself the
+// same way; 0 otherwise. A window manager that has gone leaves its last
+// words on the root behind.
+inline xcb_window_t windowManagerCheck(xcb_connection_t* c, xcb_window_t root)
+{
+    const xcb_atom_t check = atomNamed(c, "_NET_SUPPORTING_WM_CHECK");
+    uint32_t named = 0, itself = 0;
+    const bool runs = values32(c, root, check, XCB_ATOM_WINDOW, &named, 1) && named != 0 &&
+                      values32(c, named, check, XCB_ATOM_WINDOW, &itself, 1) && itself == named;
+    return runs ? named : xcb_window_t(0);
 }
 
 // The X screen the program's display names (DISPLAY's screen number).

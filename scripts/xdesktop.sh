@@ -5,20 +5,24 @@
 # afterwards; the command's exit status is the script's.
 #
 #   scripts/xdesktop.sh [-s WIDTHxHEIGHT] [-f SCALE] [-p PANEL_HEIGHT] [-b PANEL_TOOL] [-w WM]
-#                       [-m MONITORS] [-e EDGE] command [args]
+#                       [-m MONITORS] [-e EDGE] [-t] command [args]
 #
 #   -s  screen size in pixels (default 1366x768)
 #   -f  Qt's scale factor for the command (QT_SCALE_FACTOR; default 1)
 #   -p  height of the panel in pixels (default 40; 0: no panel)
 #   -b  the panel program (default build/bin/desktop_panel)
 #   -w  the window manager: openbox (default), fluxbox or icewm, each without
-#       bars of its own, so that the panel is the only strip left out
+#       bars of its own, so that the panel is the only strip left out; or the
+#       path of another window manager program (build/bin/desktop_wm, which
+#       does not reparent; with -p 0, as it keeps no strips free)
 #   -m  monitors the screen is split into, as RandR monitors: a comma-separated
 #       list of WIDTHxHEIGHT+X+Y, the first the primary monitor; the screen is
 #       as large as they reach (unless -s says otherwise), and each monitor
 #       has a panel of its own
 #   -e  the edge the panels lie along: bottom (default) or top; with -m, a
 #       comma-separated list may give each monitor's (the last for the rest)
+#   -t  the window manager shows its own bar as well (fluxbox's toolbar,
+#       icewm's task bar, along the bottom of the primary monitor)
 #
 # The command runs with DISPLAY set to the new display and
 # QT_QPA_PLATFORM=xcb; with -m, DESKTOP_MONITORS is the list of monitors and
@@ -32,7 +36,8 @@ WM=openbox
 MONITORS=""
 EDGE=bottom
 SIZE_GIVEN=""
-while getopts s:f:p:b:w:m:e: opt; do
+WM_BAR=""
+while getopts s:f:p:b:w:m:e:t opt; do
   case "$opt" in
     s) SIZE="$OPTARG"; SIZE_GIVEN=1 ;;
     f) SCALE="$OPTARG" ;;
@@ -41,14 +46,16 @@ while getopts s:f:p:b:w:m:e: opt; do
     w) WM="$OPTARG" ;;
     m) MONITORS="$OPTARG" ;;
     e) EDGE="$OPTARG" ;;
-    *) echo "usage: $0 [-s WxH] [-f scale] [-p panel] [-b panel_tool] [-w wm] [-m monitors] [-e edge] command [args]" >&2; exit 2 ;;
+    t) WM_BAR=1 ;;
+    *) echo "usage: $0 [-s WxH] [-f scale] [-p panel] [-b panel_tool] [-w wm] [-m monitors] [-e edge] [-t] command [args]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 [ $# -gt 0 ] || { echo "xdesktop: no command" >&2; exit 2; }
 case "$WM" in
   openbox|fluxbox|icewm) ;;
-  *) echo "xdesktop: unknown window manager $WM (openbox, fluxbox or icewm)" >&2; exit 2 ;;
+  */*) [ -x "$WM" ] || { echo "xdesktop: no window manager program at $WM" >&2; exit 2; } ;;
+  *) echo "xdesktop: unknown window manager $WM (openbox, fluxbox, icewm or a path)" >&2; exit 2 ;;
 esac
 for e in $(echo "$EDGE" | tr ',' ' '); do
   case "$e" in
@@ -136,24 +143,36 @@ case "$WM" in
     XDG_CONFIG_HOME="$TMP/config" XDG_CACHE_HOME="$TMP/cache" openbox --sm-disable >"$TMP/wm.log" 2>&1 &
     ;;
   fluxbox)
-    # Without its toolbar and slit, and with empty menus and keys.
-    mkdir -p "$TMP/fluxbox"
-    for f in menu keys apps; do : >"$TMP/fluxbox/$f"; done
+    # Without its toolbar (unless -t) and slit, and with empty menus and
+    # keys. The configuration is in the folder fluxbox takes as its own:
+    # where that is missing, it makes it and writes its defaults over the
+    # one it is given.
+    mkdir -p "$TMP/.fluxbox"
+    for f in menu keys apps; do : >"$TMP/.fluxbox/$f"; done
     {
-      echo "session.screen0.toolbar.visible: false"
+      if [ -n "$WM_BAR" ]; then
+        echo "session.screen0.toolbar.visible: true"
+        echo "session.screen0.toolbar.placement: BottomCenter"
+        echo "session.screen0.toolbar.onhead: 1"
+      else
+        echo "session.screen0.toolbar.visible: false"
+      fi
       echo "session.screen0.rootCommand:"
-      echo "session.menuFile: $TMP/fluxbox/menu"
-      echo "session.keyFile: $TMP/fluxbox/keys"
-      echo "session.appsFile: $TMP/fluxbox/apps"
+      echo "session.menuFile: $TMP/.fluxbox/menu"
+      echo "session.keyFile: $TMP/.fluxbox/keys"
+      echo "session.appsFile: $TMP/.fluxbox/apps"
       echo "session.configVersion: 13"
-    } >"$TMP/fluxbox/init"
-    HOME="$TMP" fluxbox -rc "$TMP/fluxbox/init" >"$TMP/wm.log" 2>&1 &
+    } >"$TMP/.fluxbox/init"
+    HOME="$TMP" fluxbox -rc "$TMP/.fluxbox/init" >"$TMP/wm.log" 2>&1 &
     ;;
   icewm)
-    # Without its task bar.
+    # Without its task bar (unless -t).
     mkdir -p "$TMP/icewm"
-    echo "ShowTaskBar=0" >"$TMP/icewm/preferences"
+    echo "ShowTaskBar=${WM_BAR:-0}" >"$TMP/icewm/preferences"
     HOME="$TMP" ICEWM_PRIVCFG="$TMP/icewm" icewm >"$TMP/wm.log" 2>&1 &
+    ;;
+  *)
+    "$WM" >"$TMP/wm.log" 2>&1 &
     ;;
 esac
 WMPID=$!

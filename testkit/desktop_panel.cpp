@@ -11,6 +11,8 @@
 // (the command returns 0), where it stays until the X server goes away. It
 // returns 1 when there is no X server, no window manager or the work area
 // never shrinks.
+#include "XTool.h"
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -24,14 +26,7 @@
 
 namespace {
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
+using xtool::atom;
 
 std::vector<uint32_t> cardinals(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property)
 {
@@ -78,16 +73,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "desktop_panel: the monitor is WIDTHxHEIGHT+X+Y, not %s\n", argv[3]);
         return 1;
     }
-    int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(c)) {
-        std::fprintf(stderr, "desktop_panel: no X server\n");
+    xcb_screen_t* screen = nullptr;
+    xcb_connection_t* c = xtool::connectToDisplay("desktop_panel", &screen);
+    if (!c)
         return 1;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&it);
-    xcb_screen_t* screen = it.data;
     const xcb_window_t root = screen->root;
     const int sw = screen->width_in_pixels, sh = screen->height_in_pixels;
     if (!onMonitor)

@@ -7,6 +7,8 @@
 // its output, and stays until its input closes, the X server goes away or a
 // minute has passed. It returns 1 when there is no X server or the arguments
 // are wrong.
+#include "XTool.h"
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -26,16 +28,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: desktop_window WIDTH HEIGHT RRGGBB\n");
         return 1;
     }
-    int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(c)) {
-        std::fprintf(stderr, "desktop_window: no X server\n");
+    xcb_screen_t* screen = nullptr;
+    xcb_connection_t* c = xtool::connectToDisplay("desktop_window", &screen);
+    if (!c)
         return 1;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&it);
-    xcb_screen_t* screen = it.data;
 
     // The colour's pixel in the screen's own colour map.
     auto channel = [&](int shift) { return static_cast<uint16_t>(((rgb >> shift) & 0xff) * 0x101); };

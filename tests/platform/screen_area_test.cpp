@@ -18,6 +18,16 @@ std::vector<long> bottomStrut(long height, long first, long last)
 {
     return {0, 0, 0, height, 0, 0, 0, 0, 0, 0, first, last};
 }
+// A strip of the given width along the left (or right) edge of the screen
+// over the rows first..last.
+std::vector<long> leftStrut(long width, long first, long last)
+{
+    return {width, 0, 0, 0, first, last, 0, 0, 0, 0, 0, 0};
+}
+std::vector<long> rightStrut(long width, long first, long last)
+{
+    return {0, width, 0, 0, 0, 0, first, last, 0, 0, 0, 0};
+}
 
 std::vector<ReservedStrip> stripsOf(const std::vector<std::vector<long>>& struts, const QSize& root)
 {
@@ -64,6 +74,57 @@ TEST(ScreenArea, StrutsBecomeTheStripsTheyReserve)
     EXPECT_TRUE(platform::reservedStrips({}, root).empty());
 }
 
+TEST(ScreenArea, SideStripsKeepTheirOwnRowsAndWidth)
+{
+    // Two monitors one above the other: a panel along the left edge of the
+    // upper one, another along the right edge of the lower one, in one
+    // window's strut and in two.
+    const QSize stacked(1366, 1536);
+    const std::vector<long> both = {48, 40, 0, 0, 0, 767, 768, 1535, 0, 0, 0, 0};
+    for (const auto& strips :
+         {platform::reservedStrips(both, stacked),
+          stripsOf({leftStrut(48, 0, 767), rightStrut(40, 768, 1535)}, stacked)}) {
+        ASSERT_EQ(strips.size(), 2u);
+        EXPECT_EQ(strips[0].edge, ReservedStrip::Left);
+        EXPECT_EQ(strips[0].rect, QRect(0, 0, 48, 768));
+        EXPECT_EQ(strips[1].edge, ReservedStrip::Right);
+        EXPECT_EQ(strips[1].rect, QRect(1326, 768, 40, 768));
+    }
+}
+
+TEST(ScreenArea, AWindowManagersBarKeepsItsOwnPlace)
+{
+    // A task bar along the bottom of a 1366 x 768 monitor right of a
+    // 1920 x 1080 one, whose strut counts 26 rows from its monitor's edge.
+    const QSize mixed(3286, 1080);
+    const QRect bar(1920, 742, 1366, 26);
+    struct Case {
+        const char* what;
+        std::vector<long> strut;
+        QRect place;
+        std::vector<ReservedStrip> expected;
+    } cases[] = {
+        {"its place", {0, 0, 0, 26}, bar, {{ReservedStrip::Bottom, bar}}},
+        {"its place on the screen", {0, 0, 26, 0}, QRect(3000, -10, 400, 26),
+         {{ReservedStrip::Top, QRect(3000, 0, 286, 16)}}},
+        {"without a place, the whole edge", {0, 0, 0, 26}, QRect(),
+         {{ReservedStrip::Bottom, QRect(0, 1054, 3286, 26)}}},
+        {"a strut for two edges, the whole edges", {10, 0, 0, 26}, bar,
+         {{ReservedStrip::Left, QRect(0, 0, 10, 1080)}, {ReservedStrip::Bottom, QRect(0, 1054, 3286, 26)}}},
+        {"a partial strut is the window's own word", bottomStrut(40, 0, 1919), bar,
+         {{ReservedStrip::Bottom, QRect(0, 1040, 1920, 40)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto strips = platform::reservedStrips(c.strut, mixed, c.place);
+        ASSERT_EQ(strips.size(), c.expected.size());
+        for (size_t i = 0; i < strips.size(); ++i) {
+            EXPECT_EQ(strips[i].edge, c.expected[i].edge);
+            EXPECT_EQ(strips[i].rect, c.expected[i].rect) << text(strips[i].rect);
+        }
+    }
+}
+
 TEST(ScreenArea, EachMonitorLessThePanelsOnIt)
 {
     const QSize pair(2732, 768);
@@ -77,6 +138,24 @@ TEST(ScreenArea, EachMonitorLessThePanelsOnIt)
     // top edge, over the whole upper monitor: it is the lower one's.
     const auto innerPanel = stripsOf({topStrut(800, 0, 1365)}, stacked);
     const QRect netArea(0, 32, 2732, 736);
+    const std::vector<QRect> pairMonitors = {{0, 0, 1366, 768}, {1366, 0, 1366, 768}};
+    // Panels along the outer left and right edges of the pair, and one along
+    // the right edge of the left monitor.
+    const auto sidePanels = stripsOf({leftStrut(48, 0, 767), rightStrut(40, 0, 767)}, pair);
+    const auto innerSidePanel = stripsOf({rightStrut(1366 + 50, 0, 767)}, pair);
+    // The two monitors one above the other, a panel along the left edge of
+    // the upper one and one along the right edge of the lower one.
+    const auto stackedSides = stripsOf({leftStrut(48, 0, 767), rightStrut(40, 768, 1535)}, stacked);
+    // A window manager's bar the desktop area leaves out: a 20-row tool bar
+    // along the bottom of the left one of the pair under the panels on top
+    // (where the window manager's own windows tell which monitor it is on,
+    // and where they do not); a task bar along the bottom of a 1366 x 768 monitor right of a
+    // 1920 x 1080 one, with the strut it gives itself, and without one.
+    const QRect toolbarArea(0, 32, 2732, 716);
+    const std::vector<QRect> toolbar = {QRect(0, 748, 1366, 20), QRect(-1, -1, 1, 1)};
+    const std::vector<QRect> mixedMonitors = {{1920, 0, 1366, 768}, {0, 0, 1920, 1080}};
+    const auto taskBar = platform::reservedStrips({0, 0, 0, 26}, mixed, QRect(1920, 742, 1366, 26));
+    const QRect taskBarArea(0, 0, 3286, 742);
     // Scaled, the area is rounded as Qt rounds a monitor's, and kept within
     // the monitor.
 
@@ -88,6 +167,8 @@ TEST(ScreenArea, EachMonitorLessThePanelsOnIt)
         std::optional<QRect> desktopArea;
         QRect fallback;
         QRect expected;
+        std::vector<QRect> monitors = {};   // every monitor, in X pixels; this one alone when empty
+        std::vector<QRect> ownWindows = {};   // the window manager's shown windows
     } cases[] = {
         {"left of two, panels on top", {0, 0, 1366, 768}, 1, twoTopPanels, netArea, {0, 0, 1366, 768},
          {0, 32, 1366, 736}},
@@ -126,10 +207,51 @@ TEST(ScreenArea, EachMonitorLessThePanelsOnIt)
          {0, 0, 911, 485}},
         {"never larger than Qt's area", {0, 0, 1366, 768}, 1, {}, QRect(0, 0, 1366, 768), {0, 40, 1366, 728},
          {0, 40, 1366, 728}},
+        // Panels on the left and right edges.
+        {"left of two, panels on the outer sides", {0, 0, 1366, 768}, 1, sidePanels, QRect(48, 0, 2644, 768),
+         {0, 0, 1366, 768}, {48, 0, 1318, 768}, pairMonitors},
+        {"right of two, panels on the outer sides", {1366, 0, 1366, 768}, 1, sidePanels, QRect(48, 0, 2644, 768),
+         {1366, 0, 1366, 768}, {1366, 0, 1326, 768}, pairMonitors},
+        {"right of two at 2", {1366, 0, 683, 384}, 2, sidePanels, QRect(48, 0, 2644, 768), {1366, 0, 683, 384},
+         {1366, 0, 663, 384}, pairMonitors},
+        {"a panel on the right edge of the left one", {0, 0, 1366, 768}, 1, innerSidePanel, std::nullopt,
+         {0, 0, 1366, 768}, {0, 0, 1316, 768}, pairMonitors},
+        {"the monitor right of that panel", {1366, 0, 1366, 768}, 1, innerSidePanel, std::nullopt,
+         {1366, 0, 1366, 768}, {1366, 0, 1366, 768}, pairMonitors},
+        {"the upper of two, a panel on its left", {0, 0, 1366, 768}, 1, stackedSides, std::nullopt,
+         {0, 0, 1366, 768}, {48, 0, 1318, 768}},
+        {"the lower of two, a panel on its right", {0, 768, 1366, 768}, 1, stackedSides, std::nullopt,
+         {0, 768, 1366, 768}, {0, 768, 1326, 768}},
+        // The window manager's own bars.
+        {"a tool bar under the left of two", {0, 0, 1366, 768}, 1, twoTopPanels, toolbarArea, {0, 0, 1366, 768},
+         {0, 32, 1366, 716}, pairMonitors},
+        {"the same height beside it", {1366, 0, 1366, 768}, 1, twoTopPanels, toolbarArea, {1366, 0, 1366, 768},
+         {1366, 32, 1366, 716}, pairMonitors},
+        {"a tool bar under the left of two at 1.5", {0, 0, 911, 512}, 1.5, twoTopPanels, toolbarArea,
+         {0, 0, 911, 512}, {0, 21, 911, 477}, pairMonitors},
+        {"the tool bar shown under the left of two", {0, 0, 1366, 768}, 1, twoTopPanels, toolbarArea,
+         {0, 0, 1366, 768}, {0, 32, 1366, 716}, pairMonitors, toolbar},
+        {"the monitor beside the tool bar shown", {1366, 0, 1366, 768}, 1, twoTopPanels, toolbarArea,
+         {1366, 0, 1366, 768}, {1366, 32, 1366, 736}, pairMonitors, toolbar},
+        {"at 1.5, the monitor beside the tool bar shown", {1366, 0, 911, 512}, 1.5, twoTopPanels, toolbarArea,
+         {1366, 0, 911, 512}, {1366, 21, 911, 491}, pairMonitors, toolbar},
+        {"the window manager's windows outside the band", {1366, 0, 1366, 768}, 1, twoTopPanels, toolbarArea,
+         {1366, 0, 1366, 768}, {1366, 32, 1366, 716}, pairMonitors, {QRect(200, 100, 400, 300)}},
+        {"a task bar, the monitor it is on", {1920, 0, 1366, 768}, 1, taskBar, taskBarArea, {1920, 0, 1366, 768},
+         {1920, 0, 1366, 742}, mixedMonitors},
+        {"a task bar, the larger monitor beside it", {0, 0, 1920, 1080}, 1, taskBar, taskBarArea,
+         {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, mixedMonitors},
+        {"a bar without a strut, the monitor it is on", {1920, 0, 1366, 768}, 1, {}, taskBarArea,
+         {1920, 0, 1366, 768}, {1920, 0, 1366, 742}, mixedMonitors},
+        {"a bar without a strut, the larger monitor at 1.25", {0, 0, 1536, 864}, 1.25, {}, taskBarArea,
+         {0, 0, 1536, 864}, {0, 0, 1536, 864}, mixedMonitors},
+        {"a bar without a strut, one monitor", {0, 0, 1366, 768}, 1, {}, QRect(0, 0, 1366, 742), {0, 0, 1366, 768},
+         {0, 0, 1366, 742}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QRect area = platform::monitorWorkArea(c.monitor, c.ratio, c.strips, c.desktopArea, c.fallback);
+        const QRect area = platform::monitorWorkArea(c.monitor, c.ratio, c.strips, c.desktopArea, c.fallback,
+                                                     c.monitors, c.ownWindows);
         EXPECT_EQ(area, c.expected) << text(area) << " for " << text(c.expected);
     }
 }

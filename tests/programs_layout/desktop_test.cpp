@@ -178,6 +178,26 @@ public:
         return out;
     }
 
+    // The shown windows at the top of the screen (frames, panels, the window
+    // manager's bars), each border included.
+    std::vector<QRect> shownWindows() const
+    {
+        std::vector<QRect> out;
+        xcb_query_tree_reply_t* t = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
+        if (!t)
+            return out;
+        const xcb_window_t* children = xcb_query_tree_children(t);
+        for (int i = 0; i < xcb_query_tree_children_length(t); ++i) {
+            xcb_get_window_attributes_reply_t* a =
+                xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, children[i]), nullptr);
+            if (a && a->map_state == XCB_MAP_STATE_VIEWABLE)
+                out.push_back(outerRect(children[i]));
+            std::free(a);
+        }
+        std::free(t);
+        return out;
+    }
+
     // Moves the window's frame, as a person drags it, to the given place.
     void moveTo(xcb_window_t w, const QPoint& at) const
     {
@@ -339,6 +359,20 @@ protected:
             const bool top = edges[std::min<qsizetype>(monitors_.size(), edges.size() - 1)] == QLatin1String("top");
             monitors_ << r;
             areas_ << r.adjusted(0, top ? strip : 0, 0, top ? 0 : -strip);
+        }
+        // Less the bars the desktop shows along a monitor's top or bottom
+        // edge before any window of the program is open: the panels, and the
+        // window manager's own bar where it shows one (xdesktop.sh -t).
+        for (const QRect& bar : x_.shownWindows()) {
+            for (int i = 0; i < monitors_.size(); ++i) {
+                const QRect& m = monitors_[i];
+                if (!bar.intersects(m) || bar.height() > m.height() / 8)
+                    continue;
+                if (bar.top() <= m.top())
+                    areas_[i].setTop(std::max(areas_[i].top(), bar.bottom() + 1));
+                else if (bar.bottom() >= m.bottom())
+                    areas_[i].setBottom(std::min(areas_[i].bottom(), bar.top() - 1));
+            }
         }
     }
 

@@ -98,6 +98,59 @@ public:
         return outerRect(top);
     }
 
+    // Whether the window is shown and its window manager has told it its
+    // frame extents (a window manager that does not reparent).
+    bool shownWithExtents(xcb_window_t w) const
+    {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+        const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        const bool told = r && r->format == 32 && xcb_get_property_value_length(r) == 16;
+        std::free(r);
+        return shown && told;
+    }
+
+    // Ends the window manager's connection to the X server, as when it
+    // dies, and waits until its window is gone; what it wrote on the root
+    // stays there.
+    bool killWindowManager() const
+    {
+        const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
+        xcb_window_t wm = 0;
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c_, xcb_get_property(c_, 0, root_, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
+            std::memcpy(&wm, xcb_get_property_value(r), 4);
+        std::free(r);
+        if (wm == 0)
+            return false;
+        xcb_kill_client(c_, wm);
+        xcb_flush(c_);
+        return waitFor(
+            [&] {
+                xcb_generic_error_t* e = nullptr;
+                xcb_get_window_attributes_reply_t* a =
+                    xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, wm), &e);
+                const bool gone = !a;
+                std::free(a);
+                std::free(e);
+                return gone;
+            },
+            5000);
+    }
+
+    // Gives the window the keyboard, as the X server does on a click where
+    // no window manager runs.
+    void focus(xcb_window_t w) const
+    {
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, w, XCB_CURRENT_TIME);
+        xcb_flush(c_);
+    }
+
     // The window's inner area in root coordinates.
     QRect inner(xcb_window_t w) const
     {
@@ -136,8 +189,11 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb"));
         ASSERT_TRUE(x_.ok());
         dlg_.show();
-        ASSERT_TRUE(waitFor([&] { return !x_.frame(dialog()).isEmpty(); }, 5000)) << "the dialog was never framed";
+        ASSERT_TRUE(waitFor([&] { return framed(dialog()); }, 5000)) << "the dialog was never framed";
     }
+
+    // Whether the window manager has framed the window.
+    virtual bool framed(xcb_window_t w) { return !x_.frame(w).isEmpty(); }
 
     void TearDown() override
     {
@@ -168,9 +224,32 @@ protected:
         if (!other_.waitForReadyRead(10000))
             return 0;
         const xcb_window_t w = other_.readLine().trimmed().toUInt();
-        if (w == 0 || !waitFor([&] { return !x_.frame(w).isEmpty(); }, 5000))
+        if (w == 0 || !waitFor([&] { return framed(w); }, 5000))
             return 0;
         return w;
+    }
+
+    // Shows another program's 424 x 264 window of one colour (in `other`),
+    // makes the dialog active, and captures while the user clicks into the
+    // other window during the wait.
+    QImage captureAnotherProgram(QRgb colour, xcb_window_t& other)
+    {
+        other = showOtherProgram(QSize(424, 264), colour);
+        if (other == 0) {
+            ADD_FAILURE() << "the other program's window did not show";
+            return {};
+        }
+        if (!makeActive(dialog())) {
+            ADD_FAILURE() << "the window manager did not make the dialog active";
+            return {};
+        }
+        MsgBoxScript msgs;
+        bool madeActive = false;
+        QTimer::singleShot(300, &dlg_, [&] { madeActive = makeActive(other, 1200); });
+        testkit::click(testkit::find(&dlg_, "CmdCaptureWindow"));
+        EXPECT_TRUE(madeActive) << "the window manager did not make the other window active";
+        EXPECT_EQ(msgs.texts(), QStringList{kWait});
+        return dlg_.picture().toImage();
     }
 
     X x_;
@@ -181,17 +260,9 @@ protected:
 TEST_F(CaptureDesktop, AnotherProgramsActiveWindowIsCapturedWithItsFrame)
 {
     const QRgb colour = qRgb(30, 144, 200);
-    const xcb_window_t other = showOtherProgram(QSize(424, 264), colour);
-    ASSERT_NE(other, 0u) << "the other program's window did not show";
-    ASSERT_TRUE(makeActive(dialog()));
-
-    // The user clicks into the other program's window during the wait.
-    MsgBoxScript msgs;
-    bool madeActive = false;
-    QTimer::singleShot(300, &dlg_, [&] { madeActive = makeActive(other, 1200); });
-    testkit::click(testkit::find(&dlg_, "CmdCaptureWindow"));
-    ASSERT_TRUE(madeActive) << "the window manager did not make the other window active";
-    EXPECT_EQ(msgs.texts(), QStringList{kWait});
+    xcb_window_t other = 0;
+    const QImage pic = captureAnotherProgram(colour, other);
+    ASSERT_FALSE(HasFailure());
 
     // The picture is that window with its frame and title bar, not the
     // dialog's place on the screen.
@@ -199,7 +270,6 @@ TEST_F(CaptureDesktop, AnotherProgramsActiveWindowIsCapturedWithItsFrame)
     const QRect inner = x_.inner(other);
     ASSERT_EQ(inner.size(), QSize(424, 264));
     EXPECT_GT(frame.height(), inner.height());
-    const QImage pic = dlg_.picture().toImage();
     ASSERT_FALSE(pic.isNull());
     EXPECT_EQ(pic.size(), frame.size());
     EXPECT_NE(pic.size(), x_.frame(dialog()).size());
@@ -239,6 +309,61 @@ TEST_F(CaptureDesktop, WithNoWindowActiveNothingIsCaptured)
     EXPECT_EQ(msgs.texts(),
               QStringList({kWait, "No window was active when the two seconds ended. Nothing was captured."}));
     EXPECT_TRUE(dlg_.picture().isNull());
+}
+
+// Under a window manager that does not reparent (testkit's desktop_wm: the
+// window stays the root's child, its frame is a window of the manager's own
+// behind it, 3 columns left, 5 right, 20 rows above and 7 below, of one
+// colour): the picture is the window widened by its frame extents.
+class CaptureDesktopNotReparented : public CaptureDesktop {
+protected:
+    bool framed(xcb_window_t w) override { return x_.shownWithExtents(w); }
+};
+
+TEST_F(CaptureDesktopNotReparented, TheWindowIsCapturedWithTheFrameItsExtentsTell)
+{
+    const QRgb colour = qRgb(200, 40, 90);
+    const QRgb frameColour = qRgb(0x20, 0xc0, 0x40);
+    xcb_window_t other = 0;
+    const QImage pic = captureAnotherProgram(colour, other);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(pic.size(), QSize(3 + 424 + 5, 20 + 264 + 7));
+    auto rgb = [&](int x, int y) { return pic.pixel(x, y) & 0xffffff; };
+    // The window, and the frame's band on each side of it.
+    for (QPoint p : {QPoint(3, 20), QPoint(3 + 423, 20 + 263)})
+        EXPECT_EQ(rgb(p.x(), p.y()), colour & 0xffffff) << p.x() << "," << p.y();
+    for (QPoint p : {QPoint(0, 0), QPoint(2, 150), QPoint(3 + 424, 150), QPoint(200, 19), QPoint(200, 20 + 264),
+                     QPoint(pic.width() - 1, pic.height() - 1)})
+        EXPECT_EQ(rgb(p.x(), p.y()), frameColour & 0xffffff) << p.x() << "," << p.y();
+}
+
+// After the window manager has died: what it last wrote on the root (the
+// active window, its frame extents) is no longer the desktop's word, and
+// the program's own active window is captured, as without one.
+class CaptureDesktopWithoutWindowManager : public CaptureDesktop {};
+
+TEST_F(CaptureDesktopWithoutWindowManager, TheProgramsOwnActiveWindowIsCaptured)
+{
+    const xcb_window_t other = showOtherProgram(QSize(424, 264), qRgb(30, 144, 200));
+    ASSERT_NE(other, 0u) << "the other program's window did not show";
+    ASSERT_TRUE(makeActive(other));
+    const QSize otherFramed = x_.frame(other).size();
+    ASSERT_TRUE(x_.killWindowManager()) << "the window manager did not go";
+    // The dialog gets the keyboard; the root still names the other window.
+    x_.focus(dialog());
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &dlg_; }, 3000));
+    ASSERT_EQ(x_.active(), other);
+
+    MsgBoxScript msgs;
+    testkit::click(testkit::find(&dlg_, "CmdCaptureWindow"));
+    EXPECT_EQ(msgs.texts(), QStringList{kWait});
+    // The dialog as the X server has it now, without the frame that was
+    // around it (and that its properties still tell).
+    const QImage pic = dlg_.picture().toImage();
+    ASSERT_FALSE(pic.isNull());
+    EXPECT_EQ(pic.size(), x_.inner(dialog()).size());
+    EXPECT_NE(pic.size(), otherFramed);
+    EXPECT_NE(pic.pixel(pic.rect().center()) & 0xffffff, qRgb(30, 144, 200) & 0xffffff);
 }
 
 } // namespace
