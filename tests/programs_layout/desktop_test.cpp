@@ -418,6 +418,11 @@ protected:
             const double fh = double(now.height()) / designed.height();
             EXPECT_NEAR(fw, fh, 0.02) << "laid out at " << now.width() << "x" << now.height() << " for a design of "
                                       << designed.width() << "x" << designed.height();
+            // Never below the smallest readable share of its design, in Qt's
+            // pixels (a window that must be smaller scrolls).
+            EXPECT_GE(std::min(fw, fh) * 100, shell::kSmallestReadablePercent - 1)
+                << "laid out at " << now.width() << "x" << now.height() << " for a design of " << designed.width()
+                << "x" << designed.height() << " in a " << where.toStdString();
             // As large as the work area allows with the window manager's own
             // frame, not one assumed before it framed the window: the side
             // that decides reaches the area's edge, short by less than the
@@ -429,6 +434,7 @@ protected:
                         p.frame.height() >= area_.height() - slackHeight)
                 << "scaled to " << fw << " in a " << where.toStdString();
         }
+        expectLaidOutForItsSize(w);
         expectButtonsReachable(w);
         if (const QString shots = qEnvironmentVariable("DESKTOP_SHOTS"); !shots.isEmpty()) {
             const QString file = QStringLiteral("%1/%2x%3-%4-%5.png")
@@ -445,6 +451,31 @@ protected:
         if (w->findChild<QScrollArea*>(QString::fromLatin1(shell::Resize::ScrollAreaName))) {
             EXPECT_TRUE(p.frame.width() >= area_.width() - 3 || p.frame.height() >= area_.height() - 3)
                 << "scrolls in a " << where.toStdString();
+        }
+    }
+
+    // The window's controls are where the layout puts them at the size the
+    // window has now: laying it out again moves none of them (a window laid
+    // out for a size it had for a moment keeps its controls there).
+    static void expectLaidOutForItsSize(QWidget* w)
+    {
+        if (shell::Resize::FindFormEntry(w->objectName()) < 0)
+            return;   // not laid out by the proportional layout
+        const std::vector<QWidget*> controls = shell::Resize::FormControls(w);
+        std::vector<QRect> before;
+        for (QWidget* c : controls)
+            before.push_back(c->geometry());
+        shell::Resize::ResizeFormControls(w);
+        const QSize client = shell::Resize::ClientArea(w)->size();
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const QRect now = controls[i]->geometry();
+            if (now == before[i])
+                continue;
+            ADD_FAILURE() << "control " << controls[i]->objectName().toStdString() << " at " << before[i].x() << ","
+                          << before[i].y() << " " << before[i].width() << "x" << before[i].height() << " belongs at "
+                          << now.x() << "," << now.y() << " " << now.width() << "x" << now.height()
+                          << " in a window of " << client.width() << "x" << client.height();
+            return;
         }
     }
 
@@ -837,7 +868,10 @@ protected:
     }
 
     // Drags the main window's frame to the monitor, as a person does, and
-    // waits until the program has seen it arrive there.
+    // waits until the program has seen it arrive there. Where the monitors
+    // have different scales, it is then laid out for the new one as when it
+    // opens there: whole in its work area, at its design in Qt's pixels or
+    // scaled as a whole, no smaller than the smallest readable share.
     void dragTo(QWidget* main, int monitor)
     {
         const TimeLimit limit("the drag", kSecondsPerWindow);
@@ -848,11 +882,8 @@ protected:
             testkit::settle(20);
         ASSERT_EQ(main->screen(), screenOf(monitor)) << "the window manager did not move the main window";
         monitor_ = monitor;
-        const XPlace p = settledPlace(x_, main);
-        if (qEnvironmentVariableIsSet("DESKTOP_FRAMES"))
-            std::printf("frame the main window dragged: %d %d %d %d on M%d\n", p.frame.x(), p.frame.y(),
-                        p.frame.width(), p.frame.height(), monitor + 1);
-        ASSERT_TRUE(areas_[monitor].contains(p.frame)) << "dragged to " << p.frame.x() << "," << p.frame.y();
+        testkit::settle(1000);
+        expectPlaced(main, QStringLiteral("the main window dragged to M%1").arg(monitor + 1));
         main->activateWindow();
         clock.restart();
         while (QApplication::activeWindow() != main && clock.elapsed() < 4000)
@@ -933,6 +964,9 @@ TEST_F(Monitors, MainWindowsOpenOnThePrimaryMonitorOrTheirSavedOne)
         QPointer<QWidget> main = startProgram(table, program.loadMain, name.c_str());
         ASSERT_TRUE(main);
         expectSplashOn(0);
+        ASSERT_NO_FATAL_FAILURE(dragTo(main, 1));
+        // Back and forth: laid out for each monitor again.
+        ASSERT_NO_FATAL_FAILURE(dragTo(main, 0));
         ASSERT_NO_FATAL_FAILURE(dragTo(main, 1));
         {
             // Closed there, as a person closes it: its place is kept.
