@@ -50,11 +50,10 @@ const char* const kFitSize = "screenFitSize";
 // Set on a window once it has a place: on the monitor it opens on, or one
 // given to it.
 const char* const kPlaced = "screenFitPlaced";
-// The monitor (its name) and the pixel ratio a window was last fitted for,
-// and the size a window laid out by Qt's layouts then had, in Qt's pixels.
+// The monitor (its name) and the pixel ratio a program's window was last
+// fitted for.
 const char* const kFitMonitor = "screenFitMonitor";
 const char* const kFitRatio = "screenFitRatio";
-const char* const kFitLaidOutSize = "screenFitLaidOutSize";
 // Set while a window waits to be fitted again for its new monitor, and on a
 // window to be fitted again from its design.
 const char* const kRefitDue = "screenFitRefitDue";
@@ -381,14 +380,8 @@ void fitAnyWindow(QWidget* window)
         fitToScreen(window);
         window->setProperty(kFitSize, window->size());
     } else {
-        // Fitted again for another monitor: at the size it had in Qt's pixels.
-        const QVariant size = window->property(kFitLaidOutSize);
-        if (size.isValid() && fittedForAnotherMonitor(window))
-            window->resize(size.toSize());
         fitLaidOutWindow(window);
-        window->setProperty(kFitLaidOutSize, window->size());
     }
-    rememberFit(window);
 }
 
 // Once the desktop has framed the window, it is fitted again with its real

@@ -874,20 +874,28 @@ protected:
     // scaled as a whole, no smaller than the smallest readable share.
     void dragTo(QWidget* main, int monitor)
     {
-        const TimeLimit limit("the drag", kSecondsPerWindow);
-        x_.moveTo(static_cast<xcb_window_t>(main->winId()), areas_[monitor].topLeft() + QPoint(40, 0));
-        QElapsedTimer clock;
-        clock.start();
-        while (main->screen() != screenOf(monitor) && clock.elapsed() < 8000)
-            testkit::settle(20);
-        ASSERT_EQ(main->screen(), screenOf(monitor)) << "the window manager did not move the main window";
-        monitor_ = monitor;
-        testkit::settle(1000);
+        ASSERT_NO_FATAL_FAILURE(moveTo(main, monitor));
         expectPlaced(main, QStringLiteral("the main window dragged to M%1").arg(monitor + 1));
         main->activateWindow();
-        clock.restart();
+        QElapsedTimer clock;
+        clock.start();
         while (QApplication::activeWindow() != main && clock.elapsed() < 4000)
             testkit::settle(20);
+    }
+
+    // Moves the window's frame to the monitor as a person drags it, and
+    // gives the program a moment to take it in.
+    void moveTo(QWidget* w, int monitor)
+    {
+        const TimeLimit limit("the drag", kSecondsPerWindow);
+        x_.moveTo(static_cast<xcb_window_t>(w->winId()), areas_[monitor].topLeft() + QPoint(40, 0));
+        QElapsedTimer clock;
+        clock.start();
+        while (w->screen() != screenOf(monitor) && clock.elapsed() < 8000)
+            testkit::settle(20);
+        ASSERT_EQ(w->screen(), screenOf(monitor)) << "the window manager did not move the window";
+        monitor_ = monitor;
+        testkit::settle(1000);
     }
 };
 
@@ -937,6 +945,29 @@ std::function<void()> pressOf(QWidget* main, const char* command)
 }
 
 } // namespace
+
+// A window of the programs other than a main window dragged to the other
+// monitor and back: laid out for each monitor as when it opens there, whole
+// inside the monitor's work area.
+TEST_F(Monitors, WindowsDraggedToTheOtherMonitorAreLaidOutForIt)
+{
+    const QList<QPointer<QWidget>> windows = {QPointer<QWidget>(new shell::frmAbout),
+                                              QPointer<QWidget>(new calculators::frmSDEstimate)};
+    for (const QPointer<QWidget>& w : windows) {
+        const QString name = nameOf(w);
+        SCOPED_TRACE(name.toStdString());
+        shell::Resize::ForgetRecords();
+        w->show();
+        settledPlace(x_, w);
+        for (const int monitor : {1, 0}) {
+            ASSERT_NO_FATAL_FAILURE(moveTo(w, monitor));
+            expectPlaced(w, QStringLiteral("%1 dragged to M%2").arg(name).arg(monitor + 1));
+        }
+        w->close();
+        testkit::settle();
+        delete w.data();
+    }
+}
 
 // Each program's main window the first time, and its splash, on the primary
 // monitor (which need not be the leftmost); closed on another monitor, the
