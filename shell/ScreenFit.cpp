@@ -414,11 +414,10 @@ void fitWhenFramed(QWidget* window)
         if (!isFramed(w) || betweenMonitors(w) || w->property(kRefitDue).toBool())
             return;
         // A window manager busy framing the window may have let a resize
-        // asked for go, or answered it with an earlier size: fitted again,
-        // from its design.
+        // asked for go, or answered it with an earlier size: fitted again.
         const QVariant fitted = w->property(kFitSize);
         if (fitted.isValid() && fitted.toSize() != w->size())
-            w->setProperty(kFromDesign, true);
+            w->setProperty(kFittedFrame, QVariant());
         fitAnyWindow(w);
         const bool settled = !fitted.isValid() || w->property(kFitSize).toSize() == w->size();
         if ((++watched >= kWatchFramed && settled) || watched >= kWatchUnsettled)
