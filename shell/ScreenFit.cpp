@@ -414,10 +414,11 @@ void fitWhenFramed(QWidget* window)
         if (!isFramed(w) || betweenMonitors(w) || w->property(kRefitDue).toBool())
             return;
         // A window manager busy framing the window may have let a resize
-        // asked for go, or answered it with an earlier size: fitted again.
+        // asked for go, or answered it with an earlier size: fitted again,
+        // from its design.
         const QVariant fitted = w->property(kFitSize);
         if (fitted.isValid() && fitted.toSize() != w->size())
-            w->setProperty(kFittedFrame, QVariant());
+            w->setProperty(kFromDesign, true);
         fitAnyWindow(w);
         const bool settled = !fitted.isValid() || w->property(kFitSize).toSize() == w->size();
         if ((++watched >= kWatchFramed && settled) || watched >= kWatchUnsettled)
