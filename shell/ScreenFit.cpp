@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace shell {
 
@@ -48,6 +50,17 @@ const char* const kFitSize = "screenFitSize";
 // Set on a window once it has a place: on the monitor it opens on, or one
 // given to it.
 const char* const kPlaced = "screenFitPlaced";
+// The monitor (its name) and the pixel ratio a program's window was last
+// fitted for.
+const char* const kFitMonitor = "screenFitMonitor";
+const char* const kFitRatio = "screenFitRatio";
+// Set while a window waits to be fitted again for its new monitor, and on a
+// window to be fitted again from its design.
+const char* const kRefitDue = "screenFitRefitDue";
+const char* const kFromDesign = "screenFitFromDesign";
+// Set while the window is looked at after it is shown, before the window
+// manager has settled its size: a size it has then is none a person gave.
+const char* const kSettling = "screenFitSettling";
 
 // The window shown last that is still shown: where a window opened while no
 // window is active comes from.
@@ -164,6 +177,38 @@ void clearBaseSize(QWidget* window)
 bool isProgramWindow(const QWidget* window)
 {
     return window->objectName().startsWith(QLatin1String("frm"));
+}
+
+QString monitorName(const QWidget* window)
+{
+    const QScreen* s = window->screen();
+    return s ? s->name() : QString();
+}
+
+// The window was fitted for a monitor or a pixel ratio other than the one it
+// has now: the window system keeps its size in the screen's own pixels as it
+// goes to a monitor of another scale, which is another size in Qt's pixels.
+bool fittedForAnotherMonitor(const QWidget* window)
+{
+    const QVariant ratio = window->property(kFitRatio);
+    return ratio.isValid() &&
+           (ratio.toReal() != window->devicePixelRatioF() || window->property(kFitMonitor).toString() != monitorName(window));
+}
+
+// Qt names another monitor for the window than the one its frame lies on:
+// the window system is still moving it between monitors of different
+// scales, and its size and place in Qt's pixels are not yet those it will
+// have.
+bool betweenMonitors(const QWidget* window)
+{
+    const QScreen* at = QGuiApplication::screenAt(window->frameGeometry().center());
+    return at && at != window->screen();
+}
+
+void rememberFit(QWidget* window)
+{
+    window->setProperty(kFitMonitor, monitorName(window));
+    window->setProperty(kFitRatio, window->devicePixelRatioF());
 }
 
 // A window with a title bar that a person moves and closes: a dialog or a
@@ -355,25 +400,64 @@ void fitWhenFramed(QWidget* window)
     auto* timer = new QTimer(window);
     timer->setInterval(kTick);
     QPointer<QWidget> w(window);
+    window->setProperty(kSettling, true);
+    QObject::connect(timer, &QObject::destroyed, window, [w] {
+        if (w)
+            w->setProperty(kSettling, QVariant());
+    });
     int waited = 0, watched = 0;
     QObject::connect(timer, &QTimer::timeout, timer, [w, timer, waited, watched]() mutable {
         if (!w || !w->isVisible() || ++waited > kWaitForFrame + kWatchUnsettled) {
             timer->deleteLater();
             return;
         }
-        if (!isFramed(w))
+        if (!isFramed(w) || betweenMonitors(w) || w->property(kRefitDue).toBool())
             return;
         // A window manager busy framing the window may have let a resize
-        // asked for go, or answered it with an earlier size: fitted again.
+        // asked for go, or answered it with an earlier size: fitted again,
+        // from its design.
         const QVariant fitted = w->property(kFitSize);
         if (fitted.isValid() && fitted.toSize() != w->size())
-            w->setProperty(kFittedFrame, QVariant());
+            w->setProperty(kFromDesign, true);
         fitAnyWindow(w);
         const bool settled = !fitted.isValid() || w->property(kFitSize).toSize() == w->size();
         if ((++watched >= kWatchFramed && settled) || watched >= kWatchUnsettled)
             timer->deleteLater();
     });
     timer->start();
+}
+
+// A shown window whose monitor or pixel ratio changed (dragged to a monitor
+// of another scale, or its monitor scaled anew) is fitted again for it, as
+// when it was shown, once the window system has done moving it; and then
+// looked at for a while longer, as a window just shown.
+void refitForNewMonitor(QWidget* window)
+{
+    if (window->property(kRefitDue).toBool())
+        return;
+    window->setProperty(kRefitDue, true);
+    constexpr int kSettle = 100;   // ms
+    constexpr int kTries = 40;
+    auto attempt = std::make_shared<std::function<void(int)>>();
+    *attempt = [w = QPointer<QWidget>(window), weak = std::weak_ptr<std::function<void(int)>>(attempt)](int left) {
+        if (!w)
+            return;
+        if (w->isVisible() && betweenMonitors(w) && left > 0) {
+            if (auto again = weak.lock())
+                QTimer::singleShot(kSettle, w, [again, left] { (*again)(left - 1); });
+            return;
+        }
+        w->setProperty(kRefitDue, false);
+        // Back on the monitor it was fitted for, it may yet have kept a size
+        // it had on the other one for a moment.
+        const QVariant fitted = w->property(kFitSize);
+        if (!w->isVisible() || !(fittedForAnotherMonitor(w) || (fitted.isValid() && fitted.toSize() != w->size())))
+            return;
+        w->setProperty(kFromDesign, true);
+        fitAnyWindow(w);
+        fitWhenFramed(w);
+    };
+    QTimer::singleShot(kSettle, window, [attempt] { (*attempt)(kTries); });
 }
 
 class ScreenFitFilter : public QObject {
@@ -388,8 +472,15 @@ protected:
                 scrollWhereNeeded(scroll);
             return false;
         }
+        if ((e->type() == QEvent::Resize || e->type() == QEvent::ScreenChangeInternal) && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow() && static_cast<QWidget*>(o)->isVisible() &&
+            fittedForAnotherMonitor(static_cast<QWidget*>(o))) {
+            refitForNewMonitor(static_cast<QWidget*>(o));
+            return false;
+        }
         if (e->type() == QEvent::Resize && e->spontaneous() && o->isWidgetType() &&
-            static_cast<QWidget*>(o)->isWindow() && o->property(kFitSize).isValid()) {
+            static_cast<QWidget*>(o)->isWindow() && o->property(kFitSize).isValid() &&
+            !o->property(kSettling).toBool() && !o->property(kRefitDue).toBool()) {
             // Resized on the desktop, by a person: once the window has laid
             // out its controls for the new size, if it does.
             auto* w = static_cast<QWidget*>(o);
@@ -440,6 +531,11 @@ void fitToScreen(QWidget* window)
     if (!window->property(kDesignedInner).isValid()) {
         window->setProperty(kDesignedInner, inner->size());
         window->setProperty(kDesignedAround, window->size() - inner->size());
+        // The layout's record too, at the design, before the window system
+        // changes the window's size in Qt's pixels on a monitor of another
+        // scale.
+        if (Resize::FindFormEntry(window->objectName()) < 0)
+            Resize::ResizeFormControls(window);
     }
     const QSize designed = window->property(kDesignedInner).toSize();
     const QSize around = window->property(kDesignedAround).toSize();
@@ -449,7 +545,9 @@ void fitToScreen(QWidget* window)
     // Shrunk when it does not fit; fitted again, from its design, when it
     // was scaled with a frame other than the one it has now.
     const bool doesNotFit = window->width() > room.width() || window->height() > room.height();
-    const bool refit = window->property(kFitted).toBool() && window->property(kFittedFrame).toSize() != frame;
+    const bool refit = (window->property(kFitted).toBool() && window->property(kFittedFrame).toSize() != frame) ||
+                       fittedForAnotherMonitor(window) || window->property(kFromDesign).toBool();
+    window->setProperty(kFromDesign, QVariant());
     bool resized = false;
     if ((doesNotFit || refit) && !designed.isEmpty()) {
         const QSize scaled = fittedSize(designed, around + frame + 2 * QSize(rounding, rounding), area);
@@ -510,6 +608,7 @@ void fitToScreen(QWidget* window)
     const QPoint at = placedFrame(outer, area.adjusted(rounding, rounding, -rounding, -rounding));
     if (at != outer.topLeft() || resized)
         placeFrameAt(window, at);
+    rememberFit(window);
 }
 
 int fittedPercent(const QSize& designed, const QSize& around, const QRect& area)

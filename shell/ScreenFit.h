@@ -18,6 +18,14 @@
 // its place relative to that monitor's work area, as it would have on the
 // primary monitor.
 //
+// A program's window whose monitor or pixel ratio changes once it is shown
+// (dragged to a monitor of another scale, where the window system keeps its
+// size in the screen's own pixels) is fitted again for that monitor from its
+// design, as when it opens there, once the window system has done moving
+// it. The layout's record of a window is taken at its design, before it
+// first moves, so that a size it has for a moment between two scales is
+// never taken for its design.
+//
 // Every window, scaled or not, is placed so that its whole frame (title bar
 // and borders) lies inside the area; a window whose frame already does keeps
 // its place. Places are those of the frame's top-left corner. Until the

@@ -452,6 +452,11 @@ protected:
             const double fh = double(now.height()) / designed.height();
             EXPECT_NEAR(fw, fh, 0.02) << "laid out at " << now.width() << "x" << now.height() << " for a design of "
                                       << designed.width() << "x" << designed.height();
+            // Never below the smallest readable share of its design, in Qt's
+            // pixels (a window that must be smaller scrolls).
+            EXPECT_GE(std::min(fw, fh) * 100, shell::kSmallestReadablePercent - 1)
+                << "laid out at " << now.width() << "x" << now.height() << " for a design of " << designed.width()
+                << "x" << designed.height() << " in a " << where.toStdString();
             // As large as the work area allows with the window manager's own
             // frame, not one assumed before it framed the window: the side
             // that decides reaches the area's edge, short by less than the
@@ -463,6 +468,7 @@ protected:
                         p.frame.height() >= area_.height() - slackHeight)
                 << "scaled to " << fw << " in a " << where.toStdString();
         }
+        expectLaidOutForItsSize(w);
         expectButtonsReachable(w);
         if (const QString shots = qEnvironmentVariable("DESKTOP_SHOTS"); !shots.isEmpty()) {
             const QString file = QStringLiteral("%1/%2x%3-%4-%5.png")
@@ -479,6 +485,31 @@ protected:
         if (w->findChild<QScrollArea*>(QString::fromLatin1(shell::Resize::ScrollAreaName))) {
             EXPECT_TRUE(p.frame.width() >= area_.width() - 3 || p.frame.height() >= area_.height() - 3)
                 << "scrolls in a " << where.toStdString();
+        }
+    }
+
+    // The window's controls are where the layout puts them at the size the
+    // window has now: laying it out again moves none of them (a window laid
+    // out for a size it had for a moment keeps its controls there).
+    static void expectLaidOutForItsSize(QWidget* w)
+    {
+        if (shell::Resize::FindFormEntry(w->objectName()) < 0)
+            return;   // not laid out by the proportional layout
+        const std::vector<QWidget*> controls = shell::Resize::FormControls(w);
+        std::vector<QRect> before;
+        for (QWidget* c : controls)
+            before.push_back(c->geometry());
+        shell::Resize::ResizeFormControls(w);
+        const QSize client = shell::Resize::ClientArea(w)->size();
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const QRect now = controls[i]->geometry();
+            if (now == before[i])
+                continue;
+            ADD_FAILURE() << "control " << controls[i]->objectName().toStdString() << " at " << before[i].x() << ","
+                          << before[i].y() << " " << before[i].width() << "x" << before[i].height() << " belongs at "
+                          << now.x() << "," << now.y() << " " << now.width() << "x" << now.height()
+                          << " in a window of " << client.width() << "x" << client.height();
+            return;
         }
     }
 
@@ -871,26 +902,34 @@ protected:
     }
 
     // Drags the main window's frame to the monitor, as a person does, and
-    // waits until the program has seen it arrive there.
+    // waits until the program has seen it arrive there. Where the monitors
+    // have different scales, it is then laid out for the new one as when it
+    // opens there: whole in its work area, at its design in Qt's pixels or
+    // scaled as a whole, no smaller than the smallest readable share.
     void dragTo(QWidget* main, int monitor)
     {
-        const TimeLimit limit("the drag", kSecondsPerWindow);
-        x_.moveTo(static_cast<xcb_window_t>(main->winId()), areas_[monitor].topLeft() + QPoint(40, 0));
+        ASSERT_NO_FATAL_FAILURE(moveTo(main, monitor));
+        expectPlaced(main, QStringLiteral("the main window dragged to M%1").arg(monitor + 1));
+        main->activateWindow();
         QElapsedTimer clock;
         clock.start();
-        while (main->screen() != screenOf(monitor) && clock.elapsed() < 8000)
-            testkit::settle(20);
-        ASSERT_EQ(main->screen(), screenOf(monitor)) << "the window manager did not move the main window";
-        monitor_ = monitor;
-        const XPlace p = settledPlace(x_, main);
-        if (qEnvironmentVariableIsSet("DESKTOP_FRAMES"))
-            std::printf("frame the main window dragged: %d %d %d %d on M%d\n", p.frame.x(), p.frame.y(),
-                        p.frame.width(), p.frame.height(), monitor + 1);
-        ASSERT_TRUE(areas_[monitor].contains(p.frame)) << "dragged to " << p.frame.x() << "," << p.frame.y();
-        main->activateWindow();
-        clock.restart();
         while (QApplication::activeWindow() != main && clock.elapsed() < 4000)
             testkit::settle(20);
+    }
+
+    // Moves the window's frame to the monitor as a person drags it, and
+    // gives the program a moment to take it in.
+    void moveTo(QWidget* w, int monitor)
+    {
+        const TimeLimit limit("the drag", kSecondsPerWindow);
+        x_.moveTo(static_cast<xcb_window_t>(w->winId()), areas_[monitor].topLeft() + QPoint(40, 0));
+        QElapsedTimer clock;
+        clock.start();
+        while (w->screen() != screenOf(monitor) && clock.elapsed() < 8000)
+            testkit::settle(20);
+        ASSERT_EQ(w->screen(), screenOf(monitor)) << "the window manager did not move the window";
+        monitor_ = monitor;
+        testkit::settle(1000);
     }
 };
 
@@ -941,6 +980,29 @@ std::function<void()> pressOf(QWidget* main, const char* command)
 
 } // namespace
 
+// A window of the programs other than a main window dragged to the other
+// monitor and back: laid out for each monitor as when it opens there, whole
+// inside the monitor's work area.
+TEST_F(Monitors, WindowsDraggedToTheOtherMonitorAreLaidOutForIt)
+{
+    const QList<QPointer<QWidget>> windows = {QPointer<QWidget>(new shell::frmAbout),
+                                              QPointer<QWidget>(new calculators::frmSDEstimate)};
+    for (const QPointer<QWidget>& w : windows) {
+        const QString name = nameOf(w);
+        SCOPED_TRACE(name.toStdString());
+        shell::Resize::ForgetRecords();
+        w->show();
+        settledPlace(x_, w);
+        for (const int monitor : {1, 0}) {
+            ASSERT_NO_FATAL_FAILURE(moveTo(w, monitor));
+            expectPlaced(w, QStringLiteral("%1 dragged to M%2").arg(name).arg(monitor + 1));
+        }
+        w->close();
+        testkit::settle();
+        delete w.data();
+    }
+}
+
 // Each program's main window the first time, and its splash, on the primary
 // monitor (which need not be the leftmost); closed on another monitor, the
 // main window opens there again the next time.
@@ -967,6 +1029,9 @@ TEST_F(Monitors, MainWindowsOpenOnThePrimaryMonitorOrTheirSavedOne)
         QPointer<QWidget> main = startProgram(table, program.loadMain, name.c_str());
         ASSERT_TRUE(main);
         expectSplashOn(0);
+        ASSERT_NO_FATAL_FAILURE(dragTo(main, 1));
+        // Back and forth: laid out for each monitor again.
+        ASSERT_NO_FATAL_FAILURE(dragTo(main, 0));
         ASSERT_NO_FATAL_FAILURE(dragTo(main, 1));
         {
             // Closed there, as a person closes it: its place is kept.
