@@ -545,6 +545,7 @@ ConversionTab2::ConversionTab2(QWidget* page) : ConversionTabBase(page, kTab2Opt
     fraChitoC = frame(p, "fraChitoC", QStringLiteral("Chi Squared Statistic to C"), 474, 218, 292, 58);
     label(fraChitoC, "lblCHINC", QStringLiteral("Total Sample Size:"), 10, 24, 198, 20);
     txtCHINC = box(fraChitoC, "txtCHINC", 212, 22, 70); // takes any character
+    frame::installKeyFilter(txtCHINC, frame::KeyFilter::AnyNumber); // but a comma only as the decimal point
 
     connect(cmdConvert2, &QPushButton::clicked, this, &ConversionTab2::cmdConvert2_Click);
     onSelected(opDtoG, this, &ConversionTab2::opDtoG_Click);
