@@ -9,7 +9,15 @@ export QT_QPA_PLATFORM=offscreen
 if [ "${SANITIZE:-0}" = 1 ]; then
   DIR=build-asan
   OPTS="-DSUITE_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DSUITE_BENCH=OFF"
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
+  # intercept_tls_get_addr=0: the sanitizer runtime of this compiler guesses
+  # the size of a library's thread-local block that the C library took
+  # from malloc by reading the bytes before it, and when such a block
+  # happens to start 16 bytes into a page it reads a size from unrelated
+  # memory; the leak check at exit then scans that range and crashes
+  # ("Tracer caught signal 11"), whatever the program did. Those blocks are
+  # not tracked at all without the guess, which is what every other run
+  # gets already ("Can't guess"), so no leak goes unseen for it.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}"
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 else
