@@ -415,6 +415,19 @@ QString FileWriteFailure::description() const
 
 RuntimeError FileWriteFailure::toError() const { return {errorNumberOf(error), description()}; }
 
+WholeRead readWhole(const QString& path, QByteArray& bytes)
+{
+    bytes.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QFileInfo::exists(path) || QFileInfo(path).isSymLink() ? WholeRead::Unreadable : WholeRead::Missing;
+    QByteArray read = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return WholeRead::Unreadable;
+    bytes = std::move(read);
+    return WholeRead::Whole;
+}
+
 int writeAll(int fd, const char* data, qint64 size)
 {
     qint64 written = 0;

@@ -97,4 +97,15 @@ using FileContentWriter = std::function<int(int fd, const QString& tempPath)>;
 // (ENOSPC for a write that wrote nothing).
 int writeAll(int fd, const char* data, qint64 size);
 
+// How a file that is to be written back was read.
+enum class WholeRead {
+    Whole,        // every byte of the file was read
+    Missing,      // no file of that name (nor a link)
+    Unreadable,   // a file that could not be read, or not to its end
+};
+// Reads `path` into `bytes` (empty unless it was read whole). A file that is
+// to be written back is changed only when it was read whole or is missing:
+// written back from less, it would lose the rest.
+WholeRead readWhole(const QString& path, QByteArray& bytes);
+
 } // namespace platform

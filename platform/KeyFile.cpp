@@ -78,12 +78,9 @@ QStringList splitList(const QString& raw)
 KeyFile::Read KeyFile::read(const QString& path)
 {
     lines_.clear();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QFileInfo::exists(path) || QFileInfo(path).isSymLink() ? Read::Unreadable : Read::Missing;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return Read::Unreadable;
+    QByteArray bytes;
+    if (const Read result = readWhole(path, bytes); result != Read::Whole)
+        return result;
     const QString text = QString::fromUtf8(bytes);
     lines_ = text.split(QLatin1Char('\n'));
     if (!lines_.isEmpty() && lines_.last().isEmpty())

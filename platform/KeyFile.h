@@ -3,6 +3,8 @@
 // "key=value" lines, each value escaped ("\s", "\n", "\t", "\r", "\\") and
 // a list value parted by ";". Kept as lines, so that whatever else a file
 // holds survives an edit; saved whole or not at all.
+#include "platform/FileReplace.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,11 +23,7 @@ QStringList splitList(const QString& raw);
 // lines, and a group set anew at the end of the file.
 class KeyFile {
 public:
-    enum class Read {
-        Whole,        // every byte of the file was read
-        Missing,      // no file of that name
-        Unreadable,   // a file that could not be read, or not to its end
-    };
+    using Read = WholeRead;
     // Reads the file's lines; unless it was read whole the lines are empty.
     // A file that is to be written back is edited only when it was read
     // whole or is missing: written back from less, it would lose the rest.

@@ -19,21 +19,6 @@ namespace {
 
 QString fullKey(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
-// The file's bytes when it was read whole (a missing file reads as empty).
-std::optional<QByteArray> readWhole(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
-            return std::nullopt;
-        return QByteArray();
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
-}
-
 // Changes the settings store's file, which is written through the one way a
 // file is saved. The file is read whole first: one that cannot be read, or
 // not to its end, is left as it is, as written back from less it would lose
@@ -42,8 +27,8 @@ std::optional<QByteArray> readWhole(const QString& path)
 void changeSettings(const std::function<void(QSettings&)>& change)
 {
     const QString path = QSettings(appInfo().title, appInfo().title).fileName();
-    const std::optional<QByteArray> bytes = readWhole(path);
-    if (!bytes)
+    QByteArray bytes;
+    if (readWhole(path, bytes) == WholeRead::Unreadable)
         return;
     // The copy goes to a private folder in the temporary folder, or beside
     // the file where there is none.
@@ -53,7 +38,7 @@ void changeSettings(const std::function<void(QSettings&)>& change)
     if (!scratch->isValid())
         return;
     const QString copy = scratch->filePath(QStringLiteral("settings.conf"));
-    if (replaceFile(copy, *bytes, {FileReplaceMode::CreateNew, 0600}))
+    if (replaceFile(copy, bytes, {FileReplaceMode::CreateNew, 0600}))
         return;
     {
         QSettings s(copy, QSettings::IniFormat);
@@ -62,11 +47,11 @@ void changeSettings(const std::function<void(QSettings&)>& change)
         if (s.status() != QSettings::NoError)
             return;
     }
-    const std::optional<QByteArray> changed = readWhole(copy);
-    if (!changed || *changed == *bytes)
+    QByteArray changed;
+    if (readWhole(copy, changed) != WholeRead::Whole || changed == bytes)
         return;
     if (QDir().mkpath(QFileInfo(path).absolutePath()))
-        (void)replaceFile(path, *changed);
+        (void)replaceFile(path, changed);
 }
 
 } // namespace
