@@ -247,8 +247,11 @@ void CriticalTableWindow::resizeEvent(QResizeEvent* event)
 
 void CriticalTableWindow::Form_Resize()
 {
-    if (ListView1)
-        ListView1->resize(ListView1->width(), std::max(0, height() - ListView1->y()));   // its bottom on the window's
+    // Its bottom on the bottom of the window's inner area: the window
+    // itself, or the scrolled content that holds the list where the window
+    // is smaller than its smallest readable size.
+    if (ListView1 && ListView1->parentWidget())
+        ListView1->resize(ListView1->width(), std::max(0, ListView1->parentWidget()->height() - ListView1->y()));
 }
 
 bool showCriticalTable(CriticalTableWindow& window)

@@ -3,6 +3,8 @@
 // tables held in the lookup database next to the program. One implementation
 // serves the three windows; each is shown modal, owned by its opener, and
 // reads the database afresh each time it opens.
+#include "shell/Resize.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -43,7 +45,7 @@ void setLookupFolder(const QString& folder);
 // RuntimeError when the database, the table or a column cannot be read.
 QList<QStringList> readLookupTable(const QString& databasePath, const QString& query, int columns);
 
-class CriticalTableWindow : public QDialog {
+class CriticalTableWindow : public QDialog, public shell::Resize::LaidOutWindow {
     Q_OBJECT
 public:
     CriticalTableWindow(const CriticalTableKind& kind, QWidget* owner);
@@ -55,6 +57,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_Resize();
+    // A window scaled to fit the screen is laid out in proportion: the
+    // list's bottom then goes back onto the bottom of the area it lies in.
+    void afterLayout() override { Form_Resize(); }
     // Each column at its share of the list's present width.
     void setColumnShares();
 

@@ -506,3 +506,42 @@ TEST_F(ScreenFit, AScaledWindowIsScaledAsAWhole)
         t->close();
     }
 }
+
+// A table window smaller than its smallest readable size scrolls its
+// content; the window manager then gives the window a few rows more or less
+// while it settles. The list keeps its bottom on the bottom of the scrolled
+// content, where the proportional layout puts it, not on the window's.
+TEST_F(ScreenFit, ATableThatScrollsKeepsItsListOnTheContentsBottom)
+{
+    testkit::MsgBoxScript msgs;
+    const Tall tables[] = {
+        {"frmTdata", {}, [] { return new calculators::frmTdata; }},
+        {"frmCITable", {}, [] { return new calculators::frmCITable; }},
+        {"frmChiTable", {}, [] { return new calculators::frmChiTable; }},
+    };
+    for (const Tall& t : tables) {
+        SCOPED_TRACE(t.name);
+        screen(kTinyScreen);
+        shell::Resize::ForgetRecords();
+        std::unique_ptr<QWidget> w(t.make());
+        w->show();
+        testkit::settle();
+        auto* scroll = w->findChild<QScrollArea*>(QString::fromLatin1(shell::Resize::ScrollAreaName));
+        ASSERT_NE(scroll, nullptr) << "the window does not scroll on this screen";
+        QWidget* content = shell::Resize::ClientArea(w.get());
+        auto* list = testkit::find<QTreeWidget>(w.get(), QStringLiteral("ListView1"));
+        for (const int rows : {0, -30, 17}) {
+            SCOPED_TRACE(rows);
+            if (rows)
+                w->resize(w->width(), w->height() + rows);
+            testkit::settle();
+            EXPECT_EQ(list->geometry().bottom(), content->height() - 1)
+                << "list " << list->y() << "+" << list->height() << " in content " << content->height()
+                << " of a window " << w->height() << " high";
+            const QRect before = list->geometry();
+            shell::Resize::ResizeFormControls(w.get());
+            EXPECT_EQ(list->geometry(), before) << "laid out again, the list moves";
+        }
+        w->close();
+    }
+}
