@@ -275,6 +275,16 @@ bool setExtensionClass(const QString& extension, const QString& className)
     return ok;
 }
 
+bool setFileType(const QString& extension, const QString& className, const QString& description,
+                 const QString& programPath, const QString& iconPath)
+{
+    bool written = setClassDescription(className, description);
+    written = setExtensionClass(extension, className) && written;
+    written = setClassOpenCommand(className, programPath) && written;
+    written = setClassIcon(className, iconPath) && written;
+    return written;
+}
+
 bool deleteExtension(const QString& extension)
 {
     const QString type = mimeTypeForExtension(extension);

@@ -62,6 +62,15 @@ bool setExtensionClass(const QString& extension, const QString& className);
 // Removes the extension's MIME package and its default application.
 bool deleteExtension(const QString& extension);
 
+// ---- A whole file type --------------------------------------------------
+// Writes what makes the extension open with the program: the class's
+// description, the extension's class, the class's open command and icon,
+// in that order. Each write stands alone (one that fails leaves its file as
+// it was, and the others are still made); true when all four were written,
+// the condition for rebuilding the desktop's caches.
+bool setFileType(const QString& extension, const QString& className, const QString& description,
+                 const QString& programPath, const QString& iconPath);
+
 // ---- Queries as a file manager makes them -------------------------------
 // The MIME type that the shared-mime-info globs give a file name ("" when
 // no glob matches). The user's folder comes first; a folder without compiled

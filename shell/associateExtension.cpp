@@ -23,13 +23,8 @@ void AssociateFileType(const QString& extension, const QString& programPath, con
     namespace ft = platform::filetypes;
     if (refuseDot(extension))
         return;
-    // Each write stands alone; the desktop's caches are rebuilt only from
-    // files that were all written.
-    bool written = ft::setClassDescription(className, className);
-    written = ft::setExtensionClass(extension, className) && written;
-    written = ft::setClassOpenCommand(className, programPath) && written;
-    written = ft::setClassIcon(className, iconPath) && written;
-    if (written)
+    // The desktop's caches are rebuilt only from files that were all written.
+    if (ft::setFileType(extension, className, className, programPath, iconPath))
         ft::notifyAssociationsChanged();
 }
 

@@ -175,11 +175,9 @@ void frmSplash::checkFileTypes()
         const QString opener = StripPath(GetAssociatedProgram(row.extension));
         if (opener == row.programFile)
             continue;
-        // Each write stands alone: one that fails leaves its file as it was.
-        written = ft::setClassDescription(row.classKey, row.classDescription) && written;
-        written = ft::setExtensionClass(row.extensionKey, row.classKey) && written;
-        written = ft::setClassOpenCommand(row.classKey, folder + row.programFile) && written;
-        written = ft::setClassIcon(row.classKey, folder + row.iconFile) && written;
+        written = ft::setFileType(row.extensionKey, row.classKey, row.classDescription, folder + row.programFile,
+                                  folder + row.iconFile) &&
+                  written;
         rewritten = true;
     }
     // The desktop's caches are rebuilt once for all rows (each rebuild runs
