@@ -12,7 +12,6 @@
 #include <QObject>
 #include <QRegularExpression>
 #include <QTextDocument>
-#include <QTimer>
 
 namespace frame {
 
@@ -23,7 +22,6 @@ constexpr int KeyMinus = 45;
 constexpr int KeyPoint = 46;
 constexpr int KeyQuote = 34;
 constexpr int KeyComma = 44;
-const char* const kCommaNoticePending = "CommaNoticePending";
 
 bool isDigitKey(int key) { return key >= 48 && key <= 57; }
 
@@ -86,20 +84,6 @@ int typedCode(const QKeyEvent* e)
 }
 
 bool isNumberBox(KeyFilter kind) { return kind != KeyFilter::NoQuote; }
-
-// The person hears of a refused comma once the keys are over, once for
-// however many commas.
-void tellTypedCommaRefused(QWidget* box, KeyFilter kind)
-{
-    if (box->property(kCommaNoticePending).toBool())
-        return;
-    box->setProperty(kCommaNoticePending, true);
-    QTimer::singleShot(0, box, [box, kind] {
-        box->setProperty(kCommaNoticePending, false);
-        platform::msgBox(typedCommaMessage(kind), platform::MsgButtons::OK, platform::MsgIcon::Exclamation, {},
-                         box->window());
-    });
-}
 
 // A number that comes into the box by a paste or a drop, with a comma: the
 // comma is the decimal point where the session writes one, when it is the
@@ -168,7 +152,7 @@ private:
             QCoreApplication::sendEvent(watched, &point);
             return true;
         }
-        tellTypedCommaRefused(box_, kind_);
+        shell::tellOnceKeysAreOver(box_, typedCommaMessage(kind_));
         return true;
     }
 

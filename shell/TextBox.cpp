@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 
@@ -22,7 +23,7 @@ namespace shell {
 namespace {
 
 const char* const kGuarded = "LongTextGuarded";
-const char* const kNoticePending = "TooLongNoticePending";
+const char* const kNoticesPending = "NoticesPending";
 const char* const kEditing = "TextBeingEdited";
 
 // Holds a box's rule over incoming text, as a child of the box.
@@ -49,16 +50,7 @@ void tellTooLong(QLineEdit* box)
 
 // Keys and input methods: the person hears of a refused text once the edit
 // is over, once for however many keys.
-void noticeRefused(QLineEdit* box)
-{
-    if (box->property(kNoticePending).toBool())
-        return;
-    box->setProperty(kNoticePending, true);
-    QTimer::singleShot(0, box, [box] {
-        box->setProperty(kNoticePending, false);
-        tellTooLong(box);
-    });
-}
+void noticeRefused(QLineEdit* box) { tellOnceKeysAreOver(box, textTooLongMessage(boxLimit(box))); }
 
 // The box holds its text without the `removed` characters and with the text
 // added.
@@ -229,6 +221,21 @@ void showStartOfWrittenText(QLineEdit* box)
 }
 
 } // namespace
+
+void tellOnceKeysAreOver(QWidget* box, const QString& message)
+{
+    QStringList pending = box->property(kNoticesPending).toStringList();
+    if (pending.contains(message))
+        return;
+    pending << message;
+    box->setProperty(kNoticesPending, pending);
+    QTimer::singleShot(0, box, [box, message] {
+        QStringList left = box->property(kNoticesPending).toStringList();
+        left.removeOne(message);
+        box->setProperty(kNoticesPending, left);
+        platform::msgBox(message, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, {}, box->window());
+    });
+}
 
 qsizetype characterCount(QStringView text)
 {

@@ -56,6 +56,9 @@ int boxLimit(const QLineEdit* box);
 
 // The message shown when a text does not fit a box.
 QString textTooLongMessage(int limit);
+// Tells the person of a refused key once the keys being handled are over:
+// one message box for however many keys refused for the same reason.
+void tellOnceKeysAreOver(QWidget* box, const QString& message);
 // A rule over the text a paste or a drop brings into a box: it may change
 // the text, or refuse it by returning false (and then tells the person
 // itself). A box has at most one rule; an empty rule removes it.
