@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace metastats {
@@ -394,41 +393,35 @@ ChiSquareP chiSquareP(double x, double df)
 
 bool hasInverseVarianceResults(const RunValues& v) { return v.InverseVarianceCount > 0; }
 
-InverseVarianceFit fitInverseVariance(int rows, const std::function<bool(int row, InverseVarianceStudy&)>& studyAt)
+InverseVarianceFit fitInverseVariance(const std::vector<InverseVarianceStudy>& studies)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
+    InverseVarianceFit fit;
+    fit.count = static_cast<double>(studies.size());
+    if (studies.empty())
+        return fit;
     // The group sizes scaled by a power of two that brings the largest below
     // 1: exactly the same digits, and no product or sum of them that
     // overflows. A weight scaled so is at most 1, and Q is the scaled sum
     // brought back by the same power.
-    InverseVarianceFit fit;
-    InverseVarianceStudy s;
     double largest = 0;
-    for (int row = 0; row < rows; ++row) {
-        if (studyAt(row, s)) {
-            fit.count += 1;
-            largest = std::max({largest, s.n1, s.n2});
-        }
-    }
-    if (fit.count == 0)
-        return fit;
+    for (const InverseVarianceStudy& s : studies)
+        largest = std::max({largest, s.n1, s.n2});
     int exponent = 0;
     std::frexp(largest, &exponent);
     // One over the variance of d, scaled: 1 / (1/a + 1/b + d^2 / (2 (a + b))),
     // 0 for a study that weighs nothing beside the others.
-    const auto weight = [exponent](const InverseVarianceStudy& st) {
-        const double a = std::ldexp(st.n1, -exponent);
-        const double b = std::ldexp(st.n2, -exponent);
-        const double variance = 1 / a + 1 / b + st.d * st.d / (2 * (a + b));
-        return std::isfinite(variance) ? 1 / variance : 0.0;
-    };
+    std::vector<double> weights;
+    weights.reserve(studies.size());
     double sumW = 0, sumWD = 0;
-    for (int row = 0; row < rows; ++row) {
-        if (studyAt(row, s)) {
-            const double w = weight(s);
-            sumW += w;
-            sumWD += w * s.d;
-        }
+    for (const InverseVarianceStudy& s : studies) {
+        const double a = std::ldexp(s.n1, -exponent);
+        const double b = std::ldexp(s.n2, -exponent);
+        const double variance = 1 / a + 1 / b + s.d * s.d / (2 * (a + b));
+        const double w = std::isfinite(variance) ? 1 / variance : 0.0;
+        weights.push_back(w);
+        sumW += w;
+        sumWD += w * s.d;
     }
     fit.mean = sumW > 0 ? sumWD / sumW : nan;
     if (!std::isfinite(fit.mean)) {
@@ -436,13 +429,10 @@ InverseVarianceFit fitInverseVariance(int rows, const std::function<bool(int row
         return fit;
     }
     double sumSquares = 0;
-    for (int row = 0; row < rows; ++row) {
-        if (studyAt(row, s)) {
-            const double w = weight(s);
-            const double deviation = s.d - fit.mean;
-            if (w != 0)
-                sumSquares += w * deviation * deviation;
-        }
+    for (size_t i = 0; i < studies.size(); ++i) {
+        const double deviation = studies[i].d - fit.mean;
+        if (weights[i] != 0)
+            sumSquares += weights[i] * deviation * deviation;
     }
     fit.q = std::ldexp(sumSquares, exponent);
     if (!std::isfinite(fit.q))
@@ -479,13 +469,13 @@ void setInverseVarianceResults(RunValues& v, const InverseVarianceFit& fit)
 void CohenQ(MetaRun& run, const RunStudies& studies)
 {
     const bool hasMean = !run.box(cohen().meanBox).isEmpty();
-    setInverseVarianceResults(run.v, fitInverseVariance(studies.size(), [&](int row, InverseVarianceStudy& s) {
-                                  const RunStudy& study = studies[row];
-                                  if (!inUnweightedSet(study, hasMean, cohen()) || !inInverseVarianceSet(study))
-                                      return false;
-                                  s = {study.d, study.n1, study.n2};
-                                  return true;
-                              }));
+    std::vector<InverseVarianceStudy> set;
+    for (int row = 0; row < studies.size(); ++row) {
+        const RunStudy& s = studies[row];
+        if (inUnweightedSet(s, hasMean, cohen()) && inInverseVarianceSet(s))
+            set.push_back({s.d, s.n1, s.n2});
+    }
+    setInverseVarianceResults(run.v, fitInverseVariance(set));
 }
 
 void FailSafe(MetaRun& run)

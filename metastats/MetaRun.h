@@ -15,7 +15,6 @@
 #include <QSqlRecord>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace metastats {
@@ -111,8 +110,7 @@ struct InverseVarianceStudy {
 struct InverseVarianceFit {
     double count = 0, mean = 0, q = 0;
 };
-// The studies of rows 0 .. rows - 1 for which `studyAt` gives one.
-InverseVarianceFit fitInverseVariance(int rows, const std::function<bool(int row, InverseVarianceStudy&)>& studyAt);
+InverseVarianceFit fitInverseVariance(const std::vector<InverseVarianceStudy>& studies);
 // CohenQ's six values from the fit, the p values and I² from Q to 5 places.
 void setInverseVarianceResults(RunValues& v, const InverseVarianceFit& fit);
 // Over the studies of the unweighted d set with both group sizes above 0.

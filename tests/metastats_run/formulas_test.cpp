@@ -255,7 +255,7 @@ TEST(MetaFormulas, InverseVarianceHeterogeneity)
     MetaRun empty;
     empty.v.InverseVarianceQ = 7;   // a run before
     EXPECT_NO_THROW(metastats::setInverseVarianceResults(
-        empty.v, metastats::fitInverseVariance(3, [](int, metastats::InverseVarianceStudy&) { return false; })));
+        empty.v, metastats::fitInverseVariance({})));
     EXPECT_FALSE(metastats::hasInverseVarianceResults(empty.v));
     EXPECT_EQ(empty.v.InverseVarianceQ, 0);
     const QString report = metastats::reportText(empty, {QStringLiteral("x.met"), QStringLiteral("d"),
