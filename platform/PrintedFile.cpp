@@ -23,8 +23,9 @@ namespace {
     raise(path, error, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// Every byte of the file behind fd; false with errno set when one read failed.
-bool readWhole(int fd, QByteArray& bytes)
+// Every byte of the document behind fd; false with errno set when one read
+// failed.
+bool readDocument(int fd, QByteArray& bytes)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
@@ -88,7 +89,7 @@ void PrintedFile::save()
     if (memory_ < 0)
         return;
     QByteArray document;
-    if (!readWhole(memory_, document))
+    if (!readDocument(memory_, document))
         raise(path_, errno);
     if (printer_.printerState() == QPrinter::Error || !finished(document))
         raise(path_, EIO, QStringLiteral("the printer did not finish the document"));

@@ -186,7 +186,7 @@ QRect monitorWorkArea(const QRect& monitor, double ratio, const std::vector<Rese
             });
             if (barSomewhere && !barIn(native))
                 continue;
-            if (const QRect kept = cutAlong(area, edge, bandOutside(*desktopArea, edge)); !kept.isEmpty())
+            if (const QRect kept = cutAlong(area, edge, band); !kept.isEmpty())
                 area = kept;
         }
     }
