@@ -80,6 +80,23 @@ public:
         f.write(text.toUtf8());
     }
 
+    // Stand-ins for the desktop's two cache tools, first on PATH from now
+    // on (the sandbox gives PATH back): each runs the shell script `body`,
+    // in which %1 is the tool's name. The folders the tools rebuild are made.
+    // False when a folder or a tool could not be made.
+    [[nodiscard]] bool standInCacheTools(const QString& folder, const QString& body)
+    {
+        bool made = QDir().mkpath(folder) && QDir().mkpath(dataHome + QStringLiteral("/mime")) &&
+                    QDir().mkpath(dataHome + QStringLiteral("/applications"));
+        for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(tool);
+            write(path, QStringLiteral("#!/bin/sh\n") + body.arg(QLatin1String(tool)));
+            made = QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) && made;
+        }
+        qputenv("PATH", QFile::encodeName(folder) + ":/usr/bin:/bin");
+        return made;
+    }
+
     // Identity of a file's current content: a file replaced through a new
     // file gets a new inode. 0 when the file is missing.
     static quint64 inode(const QString& path)

@@ -60,16 +60,8 @@ int zombieChildren()
 TEST(FileTypeKeys, CacheToolsRunWithoutHoldingUpTheWindow)
 {
     XdgSandbox box;
-    const QString bin = box.dir.filePath(QStringLiteral("slow-bin"));
-    ASSERT_TRUE(QDir().mkpath(bin));
-    ASSERT_TRUE(QDir().mkpath(box.dataHome + QStringLiteral("/mime")));
-    ASSERT_TRUE(QDir().mkpath(box.dataHome + QStringLiteral("/applications")));
-    for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
-        const QString path = bin + QLatin1Char('/') + QLatin1String(tool);
-        XdgSandbox::write(path, QStringLiteral("#!/bin/sh\nsleep 3\ntouch \"$1/ran-%1\"\n").arg(QLatin1String(tool)));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    qputenv("PATH", QFile::encodeName(bin) + ":/usr/bin:/bin");
+    ASSERT_TRUE(box.standInCacheTools(box.dir.filePath(QStringLiteral("slow-bin")),
+                                      QStringLiteral("sleep 3\ntouch \"$1/ran-%1\"\n")));
 
     QElapsedTimer clock;
     clock.start();

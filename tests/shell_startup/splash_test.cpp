@@ -270,17 +270,9 @@ TEST(Splash, AListOfDefaultsThatCannotBeReadWholeIsLeftAsItWas)
 TEST(Splash, CacheToolsRunOnlyAfterTheWritesTheyFollow)
 {
     XdgSandbox box;
-    const QString bin = box.dir.filePath(QStringLiteral("tools"));
     const QString log = box.dir.filePath(QStringLiteral("tools.log"));
-    ASSERT_TRUE(QDir().mkpath(bin));
-    ASSERT_TRUE(QDir().mkpath(box.dataHome + QStringLiteral("/mime")));
-    ASSERT_TRUE(QDir().mkpath(box.dataHome + QStringLiteral("/applications")));
-    for (const char* tool : {"update-mime-database", "update-desktop-database"}) {
-        const QString path = bin + QLatin1Char('/') + QLatin1String(tool);
-        XdgSandbox::write(path, QStringLiteral("#!/bin/sh\necho %1 >> '%2'\n").arg(QLatin1String(tool), log));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    qputenv("PATH", QFile::encodeName(bin) + ":/usr/bin:/bin");
+    ASSERT_TRUE(box.standInCacheTools(box.dir.filePath(QStringLiteral("tools")),
+                                      QStringLiteral("echo %1 >> '") + log + QStringLiteral("'\n")));
     const auto lines = [&] { return XdgSandbox::read(log).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(); };
     {
         testkit::FaultPlan plan;
