@@ -1,24 +1,29 @@
 #include "platform/FileReplace.h"
+#include "platform/Dialogs.h"
 #include "platform/TempFolder.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QRandomGenerator>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
-#include <initializer_list>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
+#include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +32,8 @@ namespace platform {
 namespace {
 
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString shown(const QByteArray& name) { return QDir::toNativeSeparators(QFile::decodeName(name)); }
 
 FileWriteFailure failure(const QString& path, int error)
 {
@@ -65,127 +72,272 @@ bool linkUnsupported(int error)
     return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK || error == EXDEV;
 }
 
-// ---- The save's own names ---------------------------------------------------
-//
-// A save's files beside the target are named ".<tag>.<six letters>.new" (the
-// new content) and ".<tag>.<six letters>.old" (the old content kept until the
-// save is done), where the tag is taken from the target's name: 24 bytes
-// whatever the target's name, so that every name the file system takes can
-// be saved. While a save runs it holds a lock on each of its files; a file of
-// that form owned by the user that no one holds was left by a save that was
-// stopped, and the next save of the same file removes it.
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-constexpr int kRandomLength = 6;
-
-QByteArray tagOf(const QByteArray& name)
+// Whether the name still names the file open as `fd`.
+bool namesOpenFile(const QByteArray& name, int fd)
 {
-    return QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(12);
+    struct stat byName {}, open {};
+    return ::lstat(name.constData(), &byName) == 0 && ::fstat(fd, &open) == 0 && sameFile(byName, open);
 }
 
-QByteArray scratchName(const QByteArray& place, const QByteArray& tag, const char* suffix)
+bool sameOpenFile(int a, int b)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    struct stat first {}, second {};
+    return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && sameFile(first, second);
+}
+
+// How long a save waits for another save of the same file, or a reader for
+// a save that is still writing.
+constexpr auto kLockWait = std::chrono::seconds(5);
+
+// Takes the exclusive lock (flock) on `fd`; with `wait`, waits for another
+// holder for a few seconds. False, with errno set, when it was not had.
+bool lockDescriptor(int fd, bool wait)
+{
+    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK || !wait || std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// ---- The save's own files ---------------------------------------------------
+//
+// A save's files are named ".<tag>.<random>.<kind>": the tag is 12
+// hexadecimal digits of a hash, the random part 6 letters or digits, and the
+// kind "new" (the new content), "old" (a second name of the old file, kept
+// until the new one has taken its place) or "undo" (the old content of a file
+// that is written in place, kept until the file holds the new content whole).
+// The names do not grow with the file's name, so that every name the file
+// system takes can be saved, and no user or other program gives its files
+// such names. The tag of a save by a rename is taken from the file's name;
+// that of a save in place from the file's whole path, so that the saves of
+// two files of one name in two folders, which may both keep their files in
+// the user's temporary folder, never meet.
+//
+// A save holds a lock (flock) on each of its files from the moment the file
+// exists until it has been renamed or removed, and checks that it has it.
+// A file of these names that belongs to the user and whose lock another save
+// can take was left by a save that was stopped (a kill, a power cut): that
+// save removes it, while it holds the lock itself and after it has seen that
+// the name still names the file it locked, so that no interleaving of two
+// saves, in one program or two, removes a running save's file. An "undo"
+// file is never removed that way: its content is written back first
+// (restoreInterruptedSave), as a database rolls back a journal it finds.
+
+constexpr int kTagLength = 12;
+constexpr int kRandomLength = 6;
+constexpr char kRandomLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+QByteArray tagOf(const QByteArray& key)
+{
+    return QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(kTagLength);
+}
+
+bool isRandomPart(const QByteArray& part)
+{
+    if (part.size() != kRandomLength)
+        return false;
+    for (const char c : part)
+        if (c == '\0' || !std::strchr(kRandomLetters, c))
+            return false;
+    return true;
+}
+
+QByteArray ownName(const QByteArray& place, const QByteArray& tag, const char* kind)
+{
     QByteArray random(kRandomLength, 'a');
     for (char& c : random)
-        c = letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof letters - 1))];
-    return place + "/." + tag + '.' + random + suffix;
+        c = kRandomLetters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof kRandomLetters - 1))];
+    return place + "/." + tag + '.' + random + '.' + kind;
 }
 
-// Whether `entry` is ".<stem>.<six letters><suffix>" with one of the
-// suffixes, or a database engine's journal of such a file; `main` receives
-// the name of the file itself.
-bool isScratchOf(const QByteArray& entry, const QByteArray& stem, std::initializer_list<const char*> suffixes,
-                 QByteArray* main)
+// One of the save's names in a folder: which kind of file, and whether it is
+// a database engine's journal of that file ("-journal" after its name).
+struct OwnEntry {
+    QByteArray name;   // the entry as found
+    QByteArray file;   // the save's file itself (the name without "-journal")
+    QByteArray kind;
+    bool engineJournal = false;
+};
+
+bool parseOwnName(const QByteArray& entry, const QByteArray& tag, OwnEntry* out)
 {
     QByteArray name = entry;
-    if (name.endsWith("-journal"))
+    const bool journal = name.endsWith("-journal");
+    if (journal)
         name.chop(8);
-    const QByteArray lead = '.' + stem + '.';
-    if (stem.isEmpty() || !name.startsWith(lead) || name.size() < lead.size() + kRandomLength)
+    const QByteArray lead = '.' + tag + '.';
+    if (!name.startsWith(lead))
         return false;
-    for (const char c : name.mid(lead.size(), kRandomLength))
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            return false;
-    const QByteArray suffix = name.mid(lead.size() + kRandomLength);
-    for (const char* s : suffixes)
-        if (suffix == s) {
-            *main = name;
-            return true;
-        }
-    return false;
-}
-
-// Whether `entry` is a name a save of the file with this tag gives its
-// files, or one that the save gave them before its names had one length
-// (".<name>.<six letters>", and the same with ".old").
-bool isLeftoverOf(const QByteArray& entry, const QByteArray& tag, const QByteArray& name, QByteArray* main)
-{
-    return isScratchOf(entry, tag, {".new", ".old"}, main) || isScratchOf(entry, name, {"", ".old"}, main);
-}
-
-// Whether a save still holds the file: its lock is taken.
-bool heldBySave(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const QByteArray rest = name.mid(lead.size());
+    if (rest.size() < kRandomLength + 2 || rest.at(kRandomLength) != '.' || !isRandomPart(rest.left(kRandomLength)))
         return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);
-    return held;
+    const QByteArray kind = rest.mid(kRandomLength + 1);
+    if (kind != "new" && kind != "old" && kind != "undo")
+        return false;
+    *out = {entry, name, kind, journal};
+    return true;
 }
 
-// Removes what saves of the file `name` (with this tag) that were stopped
-// left in the folder: the user's own files of the save's names that no save
-// holds.
-void removeLeftovers(const QByteArray& place, const QByteArray& tag, const QByteArray& name)
+// The save's names with this tag in the folder.
+std::vector<OwnEntry> ownEntries(const QByteArray& place, const QByteArray& tag)
 {
+    std::vector<OwnEntry> found;
     DIR* dir = ::opendir(place.constData());
     if (!dir)
-        return;
-    std::vector<QByteArray> left;
+        return found;
     while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray found(entry->d_name);
-        QByteArray main;
-        if (!isLeftoverOf(found, tag, name, &main))
-            continue;
-        const QByteArray path = place + '/' + found;
-        struct stat st {};
-        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-            continue;
-        if (heldBySave(place + '/' + main))
-            continue;
-        left.push_back(path);
+        OwnEntry own;
+        if (parseOwnName(QByteArray(entry->d_name), tag, &own))
+            found.push_back(own);
     }
     ::closedir(dir);
-    for (const QByteArray& path : left)
-        ::unlink(path.constData());
+    return found;
 }
 
+// A descriptor that holds the save's lock on the file `name`, or -1 with
+// errno set: EWOULDBLOCK while another holds it, ENOENT when the name no
+// longer names the file locked (or, given `fd`, the file open as `fd`).
+// With `wait` a lock another holds is waited for a few seconds.
+int takeLock(const QByteArray& name, int fd, bool wait = false)
+{
+    int lock = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (lock < 0 && errno == EACCES && fd >= 0)
+        lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);   // a file whose mode lets no one read it
+    if (lock < 0)
+        return -1;
+    if (!lockDescriptor(lock, wait)) {
+        const int error = errno;
+        ::close(lock);
+        errno = error;
+        return -1;
+    }
+    if (!namesOpenFile(name, lock) || (fd >= 0 && !sameOpenFile(fd, lock))) {
+        ::close(lock);
+        errno = ENOENT;
+        return -1;
+    }
+    return lock;
+}
+
+// One of the save's own files, and the descriptor that holds its lock.
+class OwnFile {
+public:
+    OwnFile() = default;
+    ~OwnFile() { release(); }
+    OwnFile(const OwnFile&) = delete;
+    OwnFile& operator=(const OwnFile&) = delete;
+
+    const QByteArray& name() const { return name_; }
+    bool has() const { return !name_.isEmpty(); }
+    int lock() const { return lock_; }
+    void hold(const QByteArray& name, int lock)
+    {
+        release();
+        name_ = name;
+        lock_ = lock;
+    }
+    // The name was given away (renamed) or is gone: the lock goes too.
+    void forget()
+    {
+        release();
+        name_.clear();
+    }
+    // Removes the file while the lock is still held. A removal that fails
+    // is said in the cause of `failed`, when there is one.
+    void remove(FileWriteFailure* failed)
+    {
+        if (!name_.isEmpty() && ::unlink(name_.constData()) != 0 && errno != ENOENT && failed)
+            failed->cause += QStringLiteral("; the file %1, which the save made, could not be removed: %2")
+                                 .arg(shown(name_), systemText(errno));
+        forget();
+    }
+
+private:
+    void release()
+    {
+        if (lock_ >= 0)
+            ::close(lock_);
+        lock_ = -1;
+    }
+
+    QByteArray name_;
+    int lock_ = -1;
+};
+
 // Makes a new file of the save's names in `place`, open for reading and
-// writing and locked for this save: its descriptor, or -errno.
-int makeScratch(const QByteArray& place, const QByteArray& tag, const char* suffix, mode_t mode, QByteArray* name)
+// writing, and takes its lock: its descriptor, or -errno.
+int makeOwn(const QByteArray& place, const QByteArray& tag, const char* kind, mode_t mode, OwnFile& own)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = scratchName(place, tag, suffix);
-        const int fd = ::open(name->constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            ::flock(fd, LOCK_EX | LOCK_NB);
+        const QByteArray name = ownName(place, tag, kind);
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -errno;
+        }
+        const int lock = takeLock(name, fd);
+        if (lock >= 0) {
+            own.hold(name, lock);
             return fd;
         }
-        if (errno != EEXIST)
-            return -errno;
+        const int error = errno;
+        // Another save's clean-up took the file in the moment before its
+        // lock was taken, and removes it: a file of another name. A lock
+        // that could not be taken for another cause is a failure, and the
+        // file, still this save's alone, goes.
+        const bool takenByAnother = error == EWOULDBLOCK || error == ENOENT;
+        if (!takenByAnother && namesOpenFile(name, fd))
+            ::unlink(name.constData());
+        ::close(fd);
+        if (!takenByAnother)
+            return -error;
     }
     return -EEXIST;
 }
 
-// Takes the name away; a name that cannot be taken away is said in the
-// failure's cause.
-void removeScratch(const QByteArray& name, FileWriteFailure& failed)
+// Removes one of the save's files that a stopped save left: a file of this
+// user whose lock no running save holds, removed while this holds the lock;
+// a database engine's journal of it goes with it.
+void removeIfAbandoned(const QByteArray& path)
 {
-    if (name.isEmpty() || ::unlink(name.constData()) == 0 || errno == ENOENT)
+    const int lock = takeLock(path, -1);
+    if (lock < 0)
         return;
-    failed.cause += QStringLiteral("; the file %1, which the save made, could not be removed: %2")
-                        .arg(QDir::toNativeSeparators(QFile::decodeName(name)), systemText(errno));
+    struct stat st {};
+    if (::fstat(lock, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+        const QByteArray journal = path + "-journal";
+        struct stat js {};
+        if (::lstat(journal.constData(), &js) == 0 && S_ISREG(js.st_mode) && js.st_uid == ::geteuid())
+            ::unlink(journal.constData());
+        ::unlink(path.constData());
+    }
+    ::close(lock);
+}
+
+// Removes what saves with this tag that were stopped left in the folder,
+// but for the undo copies, which are written back instead.
+void removeLeftovers(const QByteArray& place, const QByteArray& tag)
+{
+    const std::vector<OwnEntry> found = ownEntries(place, tag);
+    for (const OwnEntry& own : found)
+        if (!own.engineJournal && own.kind != "undo")
+            removeIfAbandoned(place + '/' + own.name);
+    // A journal whose file is gone is locked and removed on its own.
+    for (const OwnEntry& own : found) {
+        struct stat st {};
+        if (own.engineJournal && own.kind != "undo" && ::lstat((place + '/' + own.file).constData(), &st) != 0
+            && errno == ENOENT)
+            removeIfAbandoned(place + '/' + own.name);
+    }
 }
 
 // Gives the new file the name without replacing anything there.
@@ -210,33 +362,36 @@ int linkNew(const QByteArray& temp, const QByteArray& target)
     return ::rename(temp.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
-// Copies `length` bytes of `from`, from its start, over the start of `to`:
-// 0, or the errno of the read or write that failed.
-int copyBytes(int from, int to, qint64 length)
+// Reads `length` bytes of `from` from `offset` on, each through `use`: 0,
+// or the errno of the read or of `use` that failed.
+template <class Use>
+int readRange(int from, qint64 offset, qint64 length, Use&& use)
 {
-    if (::lseek(to, 0, SEEK_SET) != 0)
-        return errno;
     std::vector<char> buffer(1 << 16);
     qint64 at = 0;
     while (at < length) {
-        const ssize_t n = ::pread(from, buffer.data(), static_cast<size_t>(std::min<qint64>(buffer.size(), length - at)), at);
+        const ssize_t n = ::pread(from, buffer.data(), static_cast<size_t>(std::min<qint64>(buffer.size(), length - at)),
+                                  offset + at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return errno;
         if (n == 0)
             return EIO;   // the file ended before its length
-        if (const int error = writeAll(to, buffer.data(), n))
+        if (const int error = use(buffer.data(), static_cast<qint64>(n)))
             return error;
         at += n;
     }
     return 0;
 }
 
-// `to` holds exactly the `length` bytes of `from`, on the disk.
-int copyWhole(int from, int to, qint64 length)
+// `to` holds exactly the `length` bytes of `from` from `offset` on, on the
+// disk: 0, or the errno of the step that failed.
+int copyWhole(int from, qint64 offset, int to, qint64 length)
 {
-    if (const int error = copyBytes(from, to, length))
+    if (::lseek(to, 0, SEEK_SET) != 0)
+        return errno;
+    if (const int error = readRange(from, offset, length, [to](const char* data, qint64 n) { return writeAll(to, data, n); }))
         return error;
     if (::ftruncate(to, length) != 0)
         return errno;
@@ -286,29 +441,201 @@ int writeContent(const FileContentWriter& content, int fd, const QByteArray& nam
     }
 }
 
-// Closes a file the save wrote, with its result checked, and opens it again
-// for reading, locked for the save: 0, or the errno of the step that failed.
-int closeForReading(int& fd, const QByteArray& name)
+// ---- The undo copy of a file written in place --------------------------------
+//
+// A header that names the file (its whole path, its device and inode) and
+// the length of its old content; the old content; and a last line with the
+// content's SHA-1, which says that the copy is whole. The copy is synced,
+// and its folder, before the file is touched, so that a copy that is not
+// whole belongs to a save that never touched the file.
+
+constexpr char kUndoMark[] = "summarystats interrupted save 1\n";
+
+QByteArray undoHeader(const QByteArray& target, const struct stat& st)
 {
-    const int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0)
-        return errno;
-    fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    return 0;
+    return QByteArray(kUndoMark) + "path " + target.toHex() + "\ndevice "
+        + QByteArray::number(static_cast<qulonglong>(st.st_dev)) + "\ninode "
+        + QByteArray::number(static_cast<qulonglong>(st.st_ino)) + "\nlength "
+        + QByteArray::number(static_cast<qlonglong>(st.st_size)) + "\n\n";
 }
 
-// The save of a file whose place a new file cannot take: the new content is
-// written into a new file, the old content copied into a second new file
-// and synced, and then the new content is written over the file itself,
-// which keeps its inode and so everything the system keeps with it. Any
-// failure from then on writes the old content back; only when even that
-// fails is the copy kept, and the failure says where.
+struct UndoCopy {
+    QByteArray target;
+    qulonglong device = 0;
+    qulonglong inode = 0;
+    qint64 length = 0;   // of the old content
+    qint64 offset = 0;   // where it starts in the copy
+};
+
+// Reads an undo copy: true when it is whole, its header, all of the old
+// content and the last line whose hash matches it.
+bool readUndoCopy(int fd, UndoCopy* undo)
+{
+    QByteArray head(20000, '\0');
+    const ssize_t n = ::pread(fd, head.data(), static_cast<size_t>(head.size()), 0);
+    if (n <= 0)
+        return false;
+    head.truncate(static_cast<qsizetype>(n));
+    const qsizetype end = head.indexOf("\n\n");
+    if (!head.startsWith(kUndoMark) || end < 0)
+        return false;
+    bool ok = true;
+    for (const QByteArray& line : head.mid(sizeof kUndoMark - 1, end - qsizetype(sizeof kUndoMark - 1)).split('\n')) {
+        const qsizetype space = line.indexOf(' ');
+        const QByteArray key = line.left(space), value = line.mid(space + 1);
+        bool read = space > 0;
+        if (key == "path")
+            undo->target = QByteArray::fromHex(value);
+        else if (key == "device")
+            undo->device = value.toULongLong(&read);
+        else if (key == "inode")
+            undo->inode = value.toULongLong(&read);
+        else if (key == "length")
+            undo->length = value.toLongLong(&read);
+        ok = ok && read;
+    }
+    undo->offset = end + 2;
+    if (!ok || undo->target.isEmpty() || undo->length < 0)
+        return false;
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    if (readRange(fd, undo->offset, undo->length, [&hash](const char* data, qint64 size) {
+            hash.addData(QByteArrayView(data, size));
+            return 0;
+        }) != 0)
+        return false;
+    const QByteArray last = "sha1 " + hash.result().toHex() + '\n';
+    QByteArray tail(last.size() + 1, '\0');
+    const ssize_t t = ::pread(fd, tail.data(), static_cast<size_t>(tail.size()), undo->offset + undo->length);
+    return t == last.size() && tail.left(last.size()) == last;
+}
+
+// What became of an undo copy that was looked at.
+enum class Undone { Nothing, Restored, Failed };
+
+QString interruptedCause(const QString& cause, const QByteArray& kept)
+{
+    return QStringLiteral("a save of it was cut off before it was done, and its content from before that save could "
+                          "not be written back (%1); that content is kept in %2")
+        .arg(cause, shown(kept));
+}
+
+// Writes the old content of the undo copy `undoPath` back into `target`
+// (whose status is `st`) when the copy is whole, belongs to that file and
+// no running save holds it; a copy that is not whole (its save never
+// touched the file) is removed.
+Undone undoOne(const QByteArray& place, const QByteArray& undoPath, const QByteArray& target, const struct stat& st,
+               FileWriteFailure* failed)
+{
+    const int lock = takeLock(undoPath, -1, true);
+    if (lock < 0)
+        return Undone::Nothing;
+    struct stat own {};
+    UndoCopy undo;
+    Undone result = Undone::Nothing;
+    if (::fstat(lock, &own) != 0 || !S_ISREG(own.st_mode) || own.st_uid != ::geteuid()) {
+        // Not this user's: left alone.
+    } else if (!readUndoCopy(lock, &undo)) {
+        ::unlink(undoPath.constData());
+    } else if (undo.target == target && undo.device == static_cast<qulonglong>(st.st_dev)
+               && undo.inode == static_cast<qulonglong>(st.st_ino)) {
+        int error = 0;
+        const int file = ::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (file < 0) {
+            error = errno;
+        } else {
+            if (!lockDescriptor(file, true))
+                error = errno;
+            if (error == 0)
+                error = copyWhole(lock, undo.offset, file, undo.length);
+            if (::close(file) != 0 && error == 0)
+                error = errno;
+        }
+        if (error == 0) {
+            ::unlink(undoPath.constData());
+            syncFolder(place);
+            result = Undone::Restored;
+        } else {
+            *failed = {QFile::decodeName(target), error, interruptedCause(systemText(error), undoPath)};
+            result = Undone::Failed;
+        }
+    }
+    // A copy of another file (one that now has another inode, a copy made
+    // through another name) stays: it may be the only copy of its content.
+    ::close(lock);
+    return result;
+}
+
+// Tells the person, once the event that is running is over (so that no
+// lock is held while the message is read), that a file was written back.
+void tellRestored(const QByteArray& target)
+{
+    const QString text = QStringLiteral("A save of the file %1 was cut off before it was done. The content the file "
+                                        "had before that save has been written back.")
+                             .arg(shown(target));
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(
+            app, [text] { msgBox(text, MsgButtons::OK, MsgIcon::Exclamation); }, Qt::QueuedConnection);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+// Looks for what in-place saves of `target` that were cut off left, beside
+// it and in the user's temporary folder, and writes the old content back.
+std::optional<FileWriteFailure> restoreAt(const QByteArray& target)
+{
+    struct stat st {};
+    if (::stat(target.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    const QByteArray tag = tagOf(target);
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    std::vector<QByteArray> places{folder};
+    const QByteArray temp = QFile::encodeName(userTempFolderPath());
+    if (temp != folder)
+        places.push_back(temp);
+    bool restored = false;
+    for (const QByteArray& place : places) {
+        for (const OwnEntry& own : ownEntries(place, tag)) {
+            if (own.kind != "undo" || own.engineJournal)
+                continue;
+            FileWriteFailure failed;
+            const Undone done = undoOne(place, place + '/' + own.name, target, st, &failed);
+            if (done == Undone::Failed)
+                return failed;
+            restored = restored || done == Undone::Restored;
+        }
+    }
+    if (restored)
+        tellRestored(target);
+    return std::nullopt;
+}
+
+// The file a save of `path` writes: the path made absolute and, where links
+// are followed, the file a link names (a link to nothing: the file it would
+// make).
+QByteArray targetOf(const QString& path, bool followLinks)
+{
+    const QFileInfo named(path);
+    QString real = named.absoluteFilePath();
+    if (followLinks && named.isSymLink()) {
+        const QString canonical = named.canonicalFilePath();
+        real = canonical.isEmpty() ? named.symLinkTarget() : canonical;
+    }
+    return QFile::encodeName(QFileInfo(real).absoluteFilePath());
+}
+
+// The save of a file whose place a new file cannot take. The new content is
+// written into a new file; then, while this save holds the file's own lock
+// (so that a second save of it by the programs waits), the file's old
+// content is copied into an undo copy, which is synced with its folder
+// before the file is touched; then the new content is written over the
+// file, which keeps its inode and so everything the system keeps with it.
+// The undo copy is removed only once the file holds the new content whole on
+// the disk. Any failure on the way writes the old content back; a save cut
+// off by a kill or a power cut is undone by the next open or save of the
+// file (restoreInterruptedSave).
 std::optional<FileWriteFailure> saveInPlace(const QString& path, const QByteArray& target, const QByteArray& folder,
-                                            const QByteArray& tag, const FileContentWriter& content)
+                                            const FileContentWriter& content)
 {
     QByteArray place = folder;
     if (::access(folder.constData(), W_OK | X_OK) != 0) {
@@ -319,13 +646,14 @@ std::optional<FileWriteFailure> saveInPlace(const QString& path, const QByteArra
         } catch (const RuntimeError& e) {
             return FileWriteFailure{path, EACCES, e.description()};
         }
-        removeLeftovers(place, tag, {});
     }
+    const QByteArray tag = tagOf(target);
+    removeLeftovers(place, tag);
 
-    QByteArray freshName, keptName;
-    int fresh = -1, kept = -1, file = -1;
+    OwnFile fresh, undo;
+    int freshFd = -1, undoFd = -1, file = -1;
     const auto closeAll = [&] {
-        for (int* fd : {&fresh, &kept, &file})
+        for (int* fd : {&freshFd, &undoFd, &file})
             if (*fd >= 0) {
                 ::close(*fd);
                 *fd = -1;
@@ -334,44 +662,66 @@ std::optional<FileWriteFailure> saveInPlace(const QString& path, const QByteArra
     const auto abandon = [&](int error) {
         closeAll();
         FileWriteFailure failed = failure(path, error);
-        removeScratch(freshName, failed);
-        removeScratch(keptName, failed);
+        fresh.remove(&failed);
+        undo.remove(&failed);
         return failed;
     };
 
-    fresh = makeScratch(place, tag, ".new", 0600, &freshName);
-    if (fresh < 0) {
-        freshName.clear();
-        return abandon(-fresh);
-    }
-    if (const int error = writeContent(content, fresh, freshName, [&] { abandon(0); }))
+    freshFd = makeOwn(place, tag, "new", 0600, fresh);
+    if (freshFd < 0)
+        return abandon(-freshFd);
+    if (const int error = writeContent(content, freshFd, fresh.name(), [&] { abandon(0); }))
         return abandon(error);
-    if (const int error = closeForReading(fresh, freshName))
-        return abandon(error);
-    const qint64 freshLength = lengthOf(fresh);
+    // Closed with its result checked; read from then on through the
+    // descriptor that holds its lock.
+    if (::close(std::exchange(freshFd, -1)) != 0)
+        return abandon(errno);
+    const qint64 freshLength = lengthOf(fresh.lock());
     if (freshLength < 0)
         return abandon(errno);
 
     file = ::open(target.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (file < 0)
         return abandon(errno);
-    const qint64 oldLength = lengthOf(file);
-    if (oldLength < 0)
-        return abandon(errno);
-    kept = makeScratch(place, tag, ".old", 0600, &keptName);
-    if (kept < 0) {
-        keptName.clear();
-        return abandon(-kept);
+    if (!lockDescriptor(file, true)) {
+        if (errno != EWOULDBLOCK)
+            return abandon(errno);
+        FileWriteFailure failed = abandon(EWOULDBLOCK);
+        failed.cause = QStringLiteral("another copy of the programs is saving it");
+        return failed;
     }
-    if (const int error = copyWhole(file, kept, oldLength))
-        return abandon(error);
-    if (const int error = closeForReading(kept, keptName))
-        return abandon(error);
-    if (const int error = syncFolder(place))
+    struct stat old {};
+    if (::fstat(file, &old) != 0)
+        return abandon(errno);
+    const qint64 oldLength = static_cast<qint64>(old.st_size);
+
+    undoFd = makeOwn(place, tag, "undo", 0600, undo);
+    if (undoFd < 0)
+        return abandon(-undoFd);
+    const QByteArray header = undoHeader(target, old);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    int error = writeAll(undoFd, header.constData(), header.size());
+    if (error == 0)
+        error = readRange(file, 0, oldLength, [&](const char* data, qint64 n) {
+            hash.addData(QByteArrayView(data, n));
+            return writeAll(undoFd, data, n);
+        });
+    if (error == 0) {
+        const QByteArray last = "sha1 " + hash.result().toHex() + '\n';
+        error = writeAll(undoFd, last.constData(), last.size());
+    }
+    if (error == 0)
+        error = syncFile(undoFd);
+    if (error == 0 && ::close(std::exchange(undoFd, -1)) != 0)
+        error = errno;
+    if (error == 0)
+        error = syncFolder(place);
+    if (error != 0)
         return abandon(error);
 
     // From here on the file itself changes.
-    int error = copyWhole(fresh, file, freshLength);
+    bool undoGone = false;
+    error = copyWhole(fresh.lock(), 0, file, freshLength);
     if (error == 0) {
         const int closed = ::close(file);
         file = -1;
@@ -379,30 +729,56 @@ std::optional<FileWriteFailure> saveInPlace(const QString& path, const QByteArra
             error = errno;
     }
     if (error == 0) {
+        // The file holds the new content whole on the disk: the undo copy
+        // goes, and its folder is synced so that the copy does not come back
+        // after a power cut and undo the save.
+        if (::unlink(undo.name().constData()) != 0) {
+            error = errno;
+        } else {
+            undoGone = true;
+            error = syncFolder(place);
+        }
+    }
+    if (error == 0) {
         closeAll();
-        // The save is done: a copy that stays is no failure of it, and the
-        // next save of the file removes it.
-        FileWriteFailure unused;
-        removeScratch(freshName, unused);
-        removeScratch(keptName, unused);
+        undo.forget();
+        // The save is done: a new file that stays is no failure of it, and
+        // the next save of the file removes it.
+        fresh.remove(nullptr);
         return std::nullopt;
     }
-    if (file < 0)
+
+    // The old content goes back from the undo copy.
+    if (file < 0) {
         file = ::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    int restored = file < 0 ? errno : copyWhole(kept, file, oldLength);
+        if (file >= 0 && !lockDescriptor(file, true)) {
+            ::close(file);
+            file = -1;
+        }
+    }
+    int restored = file < 0 ? errno : copyWhole(undo.lock(), header.size(), file, oldLength);
     if (file >= 0) {
         const int closed = ::close(file);
         file = -1;
         if (restored == 0 && closed != 0)
             restored = errno;
     }
-    if (restored == 0)
+    if (restored == 0) {
+        if (undoGone)
+            undo.forget();
         return abandon(error);
+    }
     closeAll();
     FileWriteFailure failed = failure(path, error);
-    failed.cause += QStringLiteral("; its old content could not be written back (%1) and is kept in %2")
-                        .arg(systemText(restored), QDir::toNativeSeparators(QFile::decodeName(keptName)));
-    removeScratch(freshName, failed);
+    if (undoGone)
+        failed.cause += QStringLiteral("; its old content could not be written back (%1)").arg(systemText(restored));
+    else
+        failed.cause += QStringLiteral("; its old content could not be written back (%1) and is kept in %2; the "
+                                       "next open or save of the file writes it back")
+                            .arg(systemText(restored), shown(undo.name()));
+    // The undo copy stays with its lock let go, for that next open or save.
+    undo.forget();
+    fresh.remove(&failed);
     return failed;
 }
 
@@ -444,24 +820,37 @@ int writeAll(int fd, const char* data, qint64 size)
     return 0;
 }
 
+std::optional<FileWriteFailure> restoreInterruptedSave(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    if (auto failed = restoreAt(targetOf(path, true))) {
+        failed->path = path;
+        return failed;
+    }
+    return std::nullopt;
+}
+
 std::optional<FileWriteFailure> replaceFile(const QString& path, const FileContentWriter& content,
                                             const FileReplaceOptions& options)
 {
     if (path.isEmpty())
         return FileWriteFailure{path, ENOENT, QStringLiteral("no file name was given")};
-    const QFileInfo named(path);
-    QString real = named.absoluteFilePath();
-    if (options.mode == FileReplaceMode::Replace && named.isSymLink()) {
-        // The file the link names is the one saved; a link to nothing names
-        // the file it would make.
-        const QString canonical = named.canonicalFilePath();
-        real = canonical.isEmpty() ? named.symLinkTarget() : canonical;
-    }
-    const QFileInfo info(real);
-    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray target = targetOf(path, options.mode == FileReplaceMode::Replace);
+    const QFileInfo info(QFile::decodeName(target));
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray name = QFile::encodeName(info.fileName());
     const QByteArray tag = tagOf(name);
+
+    // A save of the file that was cut off while it wrote the file in place
+    // is undone first; then what stopped saves of it left goes, before the
+    // file is looked at, so that a second name they left is not counted as
+    // one of its links.
+    if (auto failed = restoreAt(target)) {
+        failed->path = path;
+        return failed;
+    }
+    removeLeftovers(folder, tag);
 
     struct stat old {};
     const bool exists = ::lstat(target.constData(), &old) == 0;
@@ -477,17 +866,16 @@ std::optional<FileWriteFailure> replaceFile(const QString& path, const FileConte
     } else if (errno != ENOENT) {
         return failure(path, errno);
     }
-    removeLeftovers(folder, tag, name);
     if (exists && options.mode == FileReplaceMode::Replace && S_ISREG(old.st_mode) && !renameKeepsTheFile(folder, old))
-        return saveInPlace(path, target, folder, tag, content);
+        return saveInPlace(path, target, folder, content);
 
     const bool keepsMode = exists && S_ISREG(old.st_mode) && options.permissions < 0;
     const mode_t mode = options.permissions >= 0 ? static_cast<mode_t>(options.permissions)
                         : keepsMode              ? (old.st_mode & 07777)
                                                  : 0666;
 
-    QByteArray temp;
-    int fd = makeScratch(folder, tag, ".new", mode, &temp);
+    OwnFile temp;
+    int fd = makeOwn(folder, tag, "new", mode, temp);
     if (fd < 0)
         return failure(path, -fd);
     const auto abandon = [&](int error) {
@@ -495,7 +883,7 @@ std::optional<FileWriteFailure> replaceFile(const QString& path, const FileConte
             ::close(fd);
         fd = -1;
         FileWriteFailure failed = failure(path, error);
-        removeScratch(temp, failed);
+        temp.remove(&failed);
         return failed;
     };
     // The old file's owner and group (a file of another user that root
@@ -509,80 +897,92 @@ std::optional<FileWriteFailure> replaceFile(const QString& path, const FileConte
         if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
             // The file would change hands: it is written in place instead.
             FileWriteFailure failed = abandon(errno);
-            if (QFileInfo::exists(QFile::decodeName(temp)))
+            if (failed.cause != systemText(failed.error))
                 return failed;
-            return saveInPlace(path, target, folder, tag, content);
+            return saveInPlace(path, target, folder, content);
         }
     }
     if ((keepsMode || options.permissions >= 0) && ::fchmod(fd, mode) != 0)
         return abandon(errno);
 
-    int error = writeContent(content, fd, temp, [&] { abandon(0); });
+    int error = writeContent(content, fd, temp.name(), [&] { abandon(0); });
     if (error != 0)
         return abandon(error);
     if ((error = syncFile(fd)) != 0)
         return abandon(error);
+    // The file is closed (its result checked); its lock stays held until its
+    // name has been given away.
     const int closed = ::close(fd);
     fd = -1;
     if (closed != 0)
         return abandon(errno);
 
     if (options.mode == FileReplaceMode::CreateNew) {
-        if ((error = linkNew(temp, target)) != 0)
+        if ((error = linkNew(temp.name(), target)) != 0)
             return abandon(error);
         // A second name that stays is no failure of the save: the next save
         // of the file removes it.
-        FileWriteFailure unused;
-        removeScratch(temp, unused);
+        temp.remove(nullptr);
         if ((error = syncFolder(folder)) != 0) {
             // The new name may not last: the file is taken back.
             FileWriteFailure failed = failure(path, error);
-            removeScratch(target, failed);
+            if (::unlink(target.constData()) != 0 && errno != ENOENT)
+                failed.cause += QStringLiteral("; the file %1, which the save made, could not be removed: %2")
+                                    .arg(shown(target), systemText(errno));
             return failed;
         }
         return std::nullopt;
     }
 
-    // The old file keeps a second name until the new one is known to have
-    // taken its place, so that a folder that cannot be synced gives it back.
-    QByteArray backup;
-    int held = -1;
-    if (exists) {
-        backup = scratchName(folder, tag, ".old");
-        if (::linkat(AT_FDCWD, target.constData(), AT_FDCWD, backup.constData(), 0) != 0) {
+    // The old file keeps a second name, held as the save's own, until the
+    // new one is known to have taken its place, so that a folder that cannot
+    // be synced gives it back. Where the second name cannot be had (no hard
+    // links, a file no one may read) the save goes on without it.
+    OwnFile backup;
+    for (int attempt = 0; exists && attempt < 100 && !backup.has(); ++attempt) {
+        const QByteArray second = ownName(folder, tag, "old");
+        if (::linkat(AT_FDCWD, target.constData(), AT_FDCWD, second.constData(), 0) != 0) {
             error = errno;
-            backup.clear();
-            if (!linkUnsupported(error) && error != EEXIST)
-                return abandon(error);
-        } else if ((held = ::open(backup.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) >= 0) {
-            ::flock(held, LOCK_EX | LOCK_NB);
+            if (error == EEXIST)
+                continue;
+            if (linkUnsupported(error))
+                break;
+            return abandon(error);
+        }
+        // A lock is taken on a file, whatever its name: where another save
+        // holds the file itself (a second name of it, or the file written in
+        // place), the second name is kept without a lock of its own. A name
+        // that went was taken by another save's clean-up: another name.
+        const int lock = takeLock(second, -1);
+        if (lock >= 0 || errno == EWOULDBLOCK) {
+            backup.hold(second, lock);
+        } else if (errno != ENOENT) {
+            ::unlink(second.constData());
+            break;
         }
     }
-    const auto release = [&held] {
-        if (held >= 0)
-            ::close(held);
-        held = -1;
-    };
     // The rename replaces a link of that name itself, not the file it names.
-    if (::rename(temp.constData(), target.constData()) != 0) {
+    if (::rename(temp.name().constData(), target.constData()) != 0) {
         error = errno;
-        release();
         FileWriteFailure failed = abandon(error);
-        removeScratch(backup, failed);
+        backup.remove(&failed);
         return failed;
     }
+    temp.forget();
     if ((error = syncFolder(folder)) != 0) {
-        release();
         FileWriteFailure failed = failure(path, error);
-        if (!backup.isEmpty()) {
-            if (::rename(backup.constData(), target.constData()) != 0)
+        if (backup.has()) {
+            if (::rename(backup.name().constData(), target.constData()) != 0)
                 failed.cause += QStringLiteral("; the old file could not be given back (%1) and is kept as %2")
-                                    .arg(systemText(errno), QDir::toNativeSeparators(QFile::decodeName(backup)));
+                                    .arg(systemText(errno), shown(backup.name()));
+            backup.forget();
             syncFolder(folder);
             return failed;
         }
         if (!exists) {
-            removeScratch(target, failed);
+            if (::unlink(target.constData()) != 0 && errno != ENOENT)
+                failed.cause += QStringLiteral("; the file %1, which the save made, could not be removed: %2")
+                                    .arg(shown(target), systemText(errno));
             return failed;
         }
         // Without a second name the old file cannot be given back: the new
@@ -590,11 +990,9 @@ std::optional<FileWriteFailure> replaceFile(const QString& path, const FileConte
         // do; only the folder's record of the change may not last.
         return std::nullopt;
     }
-    release();
     // Once the save is done a second name that stays is no failure of it:
     // the next save of the file removes it.
-    FileWriteFailure unused;
-    removeScratch(backup, unused);
+    backup.remove(nullptr);
     return std::nullopt;
 }
 

@@ -12,19 +12,22 @@
 // group, other hard links, access lists and extended attributes: a file
 // with other hard links, a file whose owner or group a new file of this
 // user cannot take (another user's file in a shared or sticky folder), a
-// file in a folder the user may not give names in. Before such a save
-// writes the file, a copy of the old content is made beside it (in the
-// user's temporary folder when the file's folder takes no new names) and
-// synced; any failure writes the old content back, and the copy is removed
-// once the file holds the one content or the other. A file replaced by a
-// rename loses its access lists and extended attributes.
+// file in a folder the user may not give names in. Such a save is
+// journalled: before it writes the file, the old content goes into an undo
+// copy beside it (in the user's temporary folder when the file's folder
+// takes no new names) that names the file by its whole path, device and
+// inode, and is synced; any failure writes the old content back, and the
+// copy is removed only once the file holds the new content whole on the
+// disk. A save cut off by a kill or a power cut is undone when the file is
+// next opened or saved (restoreInterruptedSave). A file replaced by a rename
+// loses its access lists and extended attributes.
 //
-// The save's own files have names that do not grow with the file's name
-// (".<12 letters>.<6 letters>.new" and ".old"), so that every name the file
-// system takes can be saved. A save that was stopped (a kill, a power cut)
-// may leave them behind; the next save of the same file removes those that
-// belong to the user and that no running save holds, and so those of the
-// names saves gave them before (".<name>.<6 letters>", and with ".old").
+// The save's own files have names no user or other program gives a file
+// (".<12 hexadecimal digits>.<6 letters>.new", ".old" and ".undo"), which do
+// not grow with the file's name, so that every name the file system takes
+// can be saved. A save holds a lock on each of them while it runs; what a
+// stopped save left is removed by the next save of the same file, only
+// while that save holds the lock itself, and only when it is the user's.
 #include "platform/Errors.h"
 
 #include <QByteArray>
@@ -96,6 +99,17 @@ using FileContentWriter = std::function<int(int fd, const QString& tempPath)>;
 // Writes all `size` bytes to `fd`: 0, or the errno of the write that failed
 // (ENOSPC for a write that wrote nothing).
 int writeAll(int fd, const char* data, qint64 size);
+
+// Looks for what an in-place save of `path` that was cut off (a kill, a
+// power cut) left: an undo copy of the file's old content that no running
+// save holds. A whole copy of this very file is written back into it, as a
+// database rolls back a journal it finds, and the person is told in one
+// message naming the file, once the event that is running is over; a copy
+// that is not whole (its save never touched the file) is removed. Returns
+// the failure when the old content could not be written back: the file may
+// then be torn, and the copy is kept and named in the cause. Every open of
+// a file the programs read and every save call this first.
+std::optional<FileWriteFailure> restoreInterruptedSave(const QString& path);
 
 // How a file that is to be written back was read.
 enum class WholeRead {

@@ -21,6 +21,8 @@
 #include <limits.h>
 #include <csignal>
 #include <mutex>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -42,6 +44,8 @@ struct Armed {
     std::atomic<bool> fired{false};
     std::mutex firstMutex;
     std::string first;
+    bool log = false;
+    std::vector<std::string> logged;   // under firstMutex
 };
 
 Armed& armed()
@@ -63,13 +67,19 @@ F next(const char* name)
 
 #define NEXT(name) static const auto real = next<decltype(&::name)>(#name)
 
+// The last file found under the folder, for the log of counted calls.
+thread_local char lastUnder[PATH_MAX];
+
 bool pathUnder(const char* path)
 {
     const Armed& a = armed();
     if (!path || std::strncmp(path, a.under, a.underLength) != 0)
         return false;
     const char c = path[a.underLength];
-    return c == '\0' || c == '/' || c == ' ';
+    if (c != '\0' && c != '/' && c != ' ')
+        return false;
+    std::snprintf(lastUnder, sizeof lastUnder, "%s", path);
+    return true;
 }
 
 bool fdUnder(int fd)
@@ -126,6 +136,10 @@ bool failThis(testkit::FaultCall kind, const char* function, bool concernsFolder
     if (!concernsFolder || !(a.calls & kind))
         return false;
     const int n = a.counted.fetch_add(1) + 1;
+    if (a.log) {
+        std::lock_guard<std::mutex> lock(a.firstMutex);
+        a.logged.push_back(std::string(function) + ' ' + lastUnder);
+    }
     const bool fail = a.failAt > 0 && (n == a.failAt || (a.sticky && n > a.failAt));
     if (!fail)
         return false;
@@ -584,11 +598,13 @@ FaultInjection::FaultInjection(const FaultPlan& plan)
     a.error = plan.error;
     a.sticky = plan.sticky;
     a.kill = plan.kill;
+    a.log = plan.log;
     a.counted = 0;
     a.fired = false;
     {
         std::lock_guard<std::mutex> lock(a.firstMutex);
         a.first.clear();
+        a.logged.clear();
     }
     a.on.store(true, std::memory_order_release);
 }
@@ -604,6 +620,13 @@ std::string FaultInjection::firedCall() const
     Armed& a = armed();
     std::lock_guard<std::mutex> lock(a.firstMutex);
     return a.first;
+}
+
+std::vector<std::string> FaultInjection::calls() const
+{
+    Armed& a = armed();
+    std::lock_guard<std::mutex> lock(a.firstMutex);
+    return a.logged;
 }
 
 int sweepFaults(FaultPlan plan, const std::function<void()>& setup, const std::function<void()>& operation,

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testkit {
 
@@ -45,6 +46,7 @@ struct FaultPlan {
     int error = ENOSPC;         // errno of a failed call
     bool sticky = false;        // every counted call from failAt on fails (a disk that stays full)
     bool kill = false;          // the call numbered failAt ends the process at once (SIGKILL) instead
+    bool log = false;           // keeps each counted call as "<function> <file>", in order (calls())
 };
 
 // Arms the plan for its lifetime. At most one is alive at a time.
@@ -58,6 +60,7 @@ public:
     int counted() const;       // calls counted so far
     bool fired() const;        // a call has been failed
     std::string firedCall() const; // the function that was failed first, e.g. "fdatasync", or ""
+    std::vector<std::string> calls() const; // with plan.log: the counted calls so far
 };
 
 // For n = 1, 2, ...: setup(), then operation() with the plan's nth counted

@@ -4,6 +4,7 @@
 // leaves the old file byte for byte and nothing else behind; a save that
 // completes has the new bytes, the old file's permissions, owner, group and
 // other names, and replaces through or instead of a link as asked.
+#include "platform/Dialogs.h"
 #include "platform/FileReplace.h"
 #include "testkit/FaultInjection.h"
 #include "testkit/OtherUser.h"
@@ -12,10 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -417,42 +422,197 @@ TEST(FileReplace, ACleanUpThatFailsIsSaidAndTheNextSaveDoesIt)
     EXPECT_EQ(testkit::namesInFolder(dir.path()), QStringList{QStringLiteral("data.tvq")});
 }
 
-// What stopped saves of the same file left, under the names saves give
-// their files now and gave them before, goes with the next save; what a
-// running save holds, another user's files and names of other forms stay.
-TEST(FileReplace, ASaveRemovesWhatStoppedSavesOfTheFileLeft)
+namespace {
+
+// The tag a save gives its own files: from the file's name beside it, from
+// its whole path where it is written in place.
+QString tagOf(const QString& key)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QFile::encodeName(key), QCryptographicHash::Sha1).toHex().left(12));
+}
+
+QStringList namesEndingWith(const QString& folder, const QString& end)
+{
+    QStringList found;
+    for (const QString& name : testkit::namesInFolder(folder))
+        if (name.endsWith(end))
+            found << name;
+    return found;
+}
+
+// A child process that holds `path` open, and with `lock` its lock too, until
+// it is ended; it writes a line to `path` first when asked.
+struct Holder {
+    pid_t pid = -1;
+    Holder(const QString& path, bool lock, bool write)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        std::fflush(nullptr);
+        pid = ::fork();
+        if (pid == 0) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT, 0600);
+            if (fd < 0 || (lock && ::flock(fd, LOCK_EX) != 0) || (write && ::write(fd, "part of it\n", 11) != 11))
+                ::_exit(1);
+            ::close(ready[0]);
+            (void)::write(ready[1], "r", 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char c = 0;
+        (void)::read(ready[0], &c, 1);
+        ::close(ready[0]);
+    }
+    ~Holder()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// The messages the programs showed while `step` ran and the events that
+// followed it (a message is shown once the event that found its cause is
+// over).
+QStringList messagesOf(const std::function<void()>& step)
+{
+    QStringList shown;
+    platform::setMsgHandler([&shown](const platform::MsgRequest& request) {
+        shown << request.text;
+        return platform::MsgResult::OK;
+    });
+    step();
+    QCoreApplication::processEvents();
+    platform::setMsgHandler({});
+    return shown;
+}
+
+} // namespace
+
+// A save removes what stopped saves of the same file left, and only that:
+// files of the names its own saves give (a tag of the file's name, six
+// random letters or digits, and ".new" or ".old", or an engine's journal of
+// such a file), of this user, that no running save holds. The user's own
+// files and other programs' files of any other form stay, whatever they
+// look like, and so do a running save's, another user's and an undo copy.
+TEST(FileReplace, ASaveRemovesOnlyWhatStoppedSavesOfItLeft)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.tvq"));
     ASSERT_TRUE(testkit::writeFileBytes(path, "old"));
-    const QStringList left{QStringLiteral(".data.tvq.Ab12Cd"), QStringLiteral(".data.tvq.Xy34Zw.old"),
-                           QStringLiteral(".data.tvq.Qq11Rr-journal")};
-    QStringList kept{QStringLiteral(".data.tvq.keep"), QStringLiteral(".data.tvq.Ab12Cd.bak"),
-                     QStringLiteral(".other.tvq.Ab12Cd"), QStringLiteral("data.tvq.Ab12Cd"),
-                     QStringLiteral(".data.tvq.Held01")};
+    const QString tag = QLatin1Char('.') + tagOf(QStringLiteral("data.tvq"));
+    const QStringList left{tag + QStringLiteral(".Ab12Cd.new"), tag + QStringLiteral(".Xy34Zw.old"),
+                           tag + QStringLiteral(".Qq11Rr.new-journal"), tag + QStringLiteral(".Pp22Ss.new"),
+                           tag + QStringLiteral(".Pp22Ss.new-journal")};
+    QStringList kept{
+        // The user's own and other programs' names.
+        QStringLiteral(".data.tvq.backup"), QStringLiteral(".data.tvq.backup.old"), QStringLiteral(".data.tvq.2024v1"),
+        QStringLiteral(".data.tvq.backup-journal"), QStringLiteral(".data.tvq.Ab12Cd"),
+        QStringLiteral(".data.tvq.Xy34Zw.old"), QStringLiteral("data.tvq.Ab12Cd"),
+        // Names near the save's own that are not.
+        tag + QStringLiteral(".ab-12c.new"), tag + QStringLiteral(".Ab12C.new"), tag + QStringLiteral(".Ab12Cd.bak"),
+        tag + QStringLiteral(".Ab12Cd"), QLatin1Char('.') + tagOf(QStringLiteral("other.tvq")) + QStringLiteral(".Ab12Cd.new"),
+        // An undo copy is written back, never just removed.
+        tag + QStringLiteral(".Un0do1.undo"),
+        // A running save's, and another program's file open and being written.
+        tag + QStringLiteral(".Held01.new"), QStringLiteral(".data.tvq.Qx7Rb2")};
     if (testkit::canActAsOtherUsers())
-        kept << QStringLiteral(".data.tvq.Other1");
-    for (const QString& name : left + kept)
-        ASSERT_TRUE(testkit::writeFileBytes(dir.filePath(name), "left"));
+        kept << tag + QStringLiteral(".Other1.new");
+    for (const QString& name : left + kept) {
+        if (name != tag + QStringLiteral(".Xy34Zw.old")) {
+            ASSERT_TRUE(testkit::writeFileBytes(dir.filePath(name), "left"));
+        }
+    }
+    // A stopped save's second name of the file is not counted as one of the
+    // file's links: the save that removes it replaces the file by a rename.
+    ASSERT_TRUE(hardLink(path, dir.filePath(tag + QStringLiteral(".Xy34Zw.old"))));
+    const ino_t before = statOf(path).st_ino;
     if (testkit::canActAsOtherUsers()) {
-        ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(QStringLiteral(".data.tvq.Other1"))).constData(),
+        ASSERT_EQ(::chown(QFile::encodeName(dir.filePath(tag + QStringLiteral(".Other1.new"))).constData(),
                           testkit::outsider().uid, testkit::outsider().gid),
                   0);
     }
-    QFile held(dir.filePath(QStringLiteral(".data.tvq.Held01")));
-    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
-    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+    const Holder running(dir.filePath(tag + QStringLiteral(".Held01.new")), true, false);
+    const Holder other(dir.filePath(QStringLiteral(".data.tvq.Qx7Rb2")), false, true);
 
-    EXPECT_FALSE(platform::replaceFile(path, QByteArray("new")));
-    QStringList expected = kept;
-    expected << QStringLiteral("data.tvq");
-    expected.sort();
-    EXPECT_EQ(testkit::namesInFolder(dir.path()), expected);
+    for (const FileReplaceMode mode : {FileReplaceMode::Replace, FileReplaceMode::ReplaceNoFollow}) {
+        EXPECT_FALSE(platform::replaceFile(path, QByteArray("new"), {mode}));
+        QStringList expected = kept;
+        expected << QStringLiteral("data.tvq");
+        expected.sort();
+        EXPECT_EQ(testkit::namesInFolder(dir.path()), expected);
+        if (mode == FileReplaceMode::Replace) {
+            EXPECT_NE(statOf(path).st_ino, before);
+        }
+    }
+    EXPECT_EQ(testkit::fileBytes(dir.filePath(QStringLiteral(".data.tvq.Qx7Rb2"))), QByteArray("part of it\n"));
 }
 
-// A save killed at any of its calls leaves the old file or the new one, and
-// the next save of the file leaves the newest and nothing else.
-TEST(FileReplace, ASaveAfterOneKilledAtAnyCallLeavesNothingBehind)
+// Two programs saving one file at the same moment, again and again: every
+// save succeeds, the file is always one save's content whole, and nothing
+// is left behind; for a file saved by a rename and for one written in place.
+TEST(FileReplace, TwoProcessesSavingOneFileAtOnceBothSucceed)
+{
+    const struct {
+        const char* what;
+        bool linked;
+        int saves;
+    } cases[] = {
+        {"saved by a rename", false, 400},
+        {"written in place", true, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Shared.mrv"));
+        const QString other = dir.filePath(QStringLiteral("linked.mrv"));
+        ASSERT_NO_FATAL_FAILURE(layOut(path, other, true, "first", c.linked));
+        const QByteArray contents[] = {QByteArray(20000, 'a'), QByteArray(30000, 'b')};
+        pid_t children[2];
+        for (int i = 0; i < 2; ++i) {
+            std::fflush(nullptr);
+            children[i] = ::fork();
+            ASSERT_GE(children[i], 0);
+            if (children[i] == 0) {
+                int failures = 0;
+                for (int n = 0; n < c.saves; ++n) {
+                    if (const auto failed = platform::replaceFile(path, contents[i])) {
+                        if (++failures == 1)
+                            std::fprintf(stderr, "%s\n", qPrintable(failed->description()));
+                    }
+                    const QByteArray now = testkit::fileBytes(path);
+                    if (now != contents[0] && now != contents[1])
+                        failures += 1000;
+                }
+                ::_exit(std::min(failures, 250));
+            }
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "saves failed, or the file was read torn";
+        }
+        const QByteArray last = testkit::fileBytes(path);
+        EXPECT_TRUE(last == contents[0] || last == contents[1]);
+        QStringList expected{QStringLiteral("Shared.mrv")};
+        if (c.linked) {
+            EXPECT_EQ(testkit::fileBytes(other), last);
+            expected << QStringLiteral("linked.mrv");
+        }
+        EXPECT_EQ(testkit::namesInFolder(dir.path()), expected);
+    }
+}
+
+// A save killed at any of its calls leaves the old file or the new one once
+// the file is opened again (an in-place save's undo copy is written back
+// then, and is there for as long as the file may be torn); the next save of
+// the file leaves the newest and nothing else.
+TEST(FileReplace, ASaveKilledAtAnyCallLeavesTheOldOrTheNewFileOnceOpened)
 {
     const struct {
         const char* what;
@@ -468,9 +628,9 @@ TEST(FileReplace, ASaveAfterOneKilledAtAnyCallLeavesNothingBehind)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Study.tvq"));
         const QString other = dir.filePath(QStringLiteral("linked.tvq"));
-        const QByteArray old(3000, 'o'), fresh(70000, 'f'), newest("newest");
-        int killed = 0;
-        for (int n = 1; n < 100; ++n) {
+        const QByteArray old(3000, 'o'), fresh(150000, 'f'), newest("newest");
+        int killed = 0, torn = 0;
+        for (int n = 1; n < 200; ++n) {
             ASSERT_NO_FATAL_FAILURE(layOut(path, other, c.existing, old, c.linked));
             std::fflush(nullptr);
             const pid_t child = ::fork();
@@ -494,9 +654,27 @@ TEST(FileReplace, ASaveAfterOneKilledAtAnyCallLeavesNothingBehind)
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
             ++killed;
             const QByteArray atKill = testkit::fileBytes(path);
-            if (!c.linked) {
-                EXPECT_TRUE(atKill == fresh || atKill == (c.existing ? old : QByteArray("<unreadable>"))) << "kill " << n;
+            const QStringList undo = namesEndingWith(dir.path(), QStringLiteral(".undo"));
+            if (atKill != old && atKill != fresh && c.existing) {
+                ++torn;
+                EXPECT_EQ(undo.size(), 1) << "kill " << n << ": the file is torn and nothing can undo it";
             }
+            // Opening the file: an undo copy is written back, and said.
+            const QStringList shown = messagesOf([&] { EXPECT_FALSE(platform::restoreInterruptedSave(path)); });
+            const QByteArray opened = testkit::fileBytes(path);
+            EXPECT_TRUE(opened == fresh || opened == (c.existing ? old : QByteArray("<unreadable>"))) << "kill " << n;
+            if (c.linked) {
+                EXPECT_EQ(testkit::fileBytes(other), opened) << "kill " << n;
+            }
+            EXPECT_EQ(namesEndingWith(dir.path(), QStringLiteral(".undo")), QStringList()) << "kill " << n;
+            // Said when something was written back: always for a torn file,
+            // never without an undo copy.
+            EXPECT_LE(shown.size(), undo.isEmpty() ? 0 : 1) << "kill " << n;
+            EXPECT_GE(shown.size(), atKill != old && atKill != fresh && c.existing ? 1 : 0) << "kill " << n;
+            if (!shown.isEmpty()) {
+                EXPECT_TRUE(shown.first().contains(QDir::toNativeSeparators(path))) << shown.first().toStdString();
+            }
+
             EXPECT_FALSE(platform::replaceFile(path, newest)) << "kill " << n;
             EXPECT_EQ(testkit::fileBytes(path), newest) << "kill " << n;
             QStringList expected{QStringLiteral("Study.tvq")};
@@ -507,5 +685,79 @@ TEST(FileReplace, ASaveAfterOneKilledAtAnyCallLeavesNothingBehind)
             EXPECT_EQ(testkit::namesInFolder(dir.path()), expected) << "kill " << n << ": something was left behind";
         }
         EXPECT_GE(killed, 5);
+        if (c.linked) {
+            EXPECT_GE(torn, 2) << "no kill fell between the file's first and last write";
+        }
     }
+}
+
+// An in-place save keeps the write-ahead rule: its undo copy, readable by
+// the user alone, and the folder's record of it are on the disk before the
+// file is first written, and the copy is removed only after the file has
+// been synced whole.
+TEST(FileReplace, AnInPlaceSaveSyncsItsUndoCopyBeforeItTouchesTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Report.qln"));
+    const QString other = dir.filePath(QStringLiteral("second name.qln"));
+    ASSERT_NO_FATAL_FAILURE(layOut(path, other, true, QByteArray(5000, 'o'), true));
+    std::vector<std::string> calls;
+    {
+        testkit::FaultPlan plan;
+        plan.under = dir.path().toStdString();
+        plan.calls = testkit::FaultAll | testkit::FaultUnlink;
+        plan.log = true;
+        testkit::FaultInjection faults(plan);
+        ASSERT_FALSE(platform::replaceFile(path, QByteArray(9000, 'n')));
+        calls = faults.calls();
+    }
+    const std::string file = QFile::encodeName(path).toStdString();
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    const auto at = [&](const std::string& call, size_t from = 0) {
+        for (size_t i = from; i < calls.size(); ++i)
+            if (calls[i] == call || (call.back() == '*' && calls[i].rfind(call.substr(0, call.size() - 1), 0) == 0))
+                return i;
+        return calls.size();
+    };
+    std::string undo;
+    for (const std::string& call : calls)
+        if (call.size() > 5 && call.compare(call.size() - 5, 5, ".undo") == 0 && call.rfind("open", 0) == 0)
+            undo = call.substr(call.find(' ') + 1);
+    ASSERT_FALSE(undo.empty()) << ::testing::PrintToString(calls);
+    const size_t firstWrite = at("write " + file);
+    const size_t undoSync = at("fsync " + undo);
+    const size_t folderSync = at("fsync " + folder, undoSync);
+    const size_t fileSync = at("fsync " + file);
+    const size_t undoGone = at("unlink " + undo);
+    EXPECT_LT(undoSync, firstWrite) << ::testing::PrintToString(calls);
+    EXPECT_LT(folderSync, firstWrite) << ::testing::PrintToString(calls);
+    EXPECT_LT(fileSync, undoGone) << ::testing::PrintToString(calls);
+    EXPECT_LT(undoGone, calls.size()) << ::testing::PrintToString(calls);
+    EXPECT_LT(at("fsync " + folder, undoGone), calls.size()) << "the removal of the undo copy is not synced";
+
+    // The copy as it is while the file is written (the save killed at the
+    // file's first write): readable by the user alone, and written back on
+    // opening.
+    ASSERT_NO_FATAL_FAILURE(layOut(path, other, true, QByteArray(5000, 'o'), true));
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        testkit::FaultPlan plan;
+        plan.under = dir.path().toStdString();
+        plan.calls = testkit::FaultAll | testkit::FaultUnlink;
+        plan.failAt = static_cast<int>(firstWrite) + 1;
+        plan.kill = true;
+        testkit::FaultInjection faults(plan);
+        (void)platform::replaceFile(path, QByteArray(9000, 'n'));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList copies = namesEndingWith(dir.path(), QStringLiteral(".undo"));
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(statOf(dir.filePath(copies.first())).st_mode & 07777, 0600u);
+    messagesOf([&] { EXPECT_FALSE(platform::restoreInterruptedSave(other)); });
+    EXPECT_EQ(testkit::fileBytes(path), QByteArray(5000, 'o'));
 }
