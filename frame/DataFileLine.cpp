@@ -140,6 +140,12 @@ QString readDataFileText(const QString& path)
     // pipe could block the program for ever).
     if (!info.isFile())
         throw platform::errPathFileAccess();
+    // A save of the file that was cut off while it wrote the file in place
+    // is undone first.
+    if (const auto failed = platform::restoreInterruptedSave(path))
+        throw platform::RuntimeError(platform::ErrPathFileAccess,
+                                     QStringLiteral("The file %1 could not be opened: %2.")
+                                         .arg(QDir::toNativeSeparators(path), failed->cause));
     if (info.size() > kLargestDataFile)
         throw errDataFileTooLarge(info.size());
     QFile file(path);

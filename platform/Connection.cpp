@@ -1,4 +1,5 @@
 #include "platform/Connection.h"
+#include "platform/FileReplace.h"
 #include "platform/StoredValues.h"
 
 #include "platform/Errors.h"
@@ -75,6 +76,10 @@ void Connection::openOnce(const QString& path, Mode mode)
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || !info.isFile())
         throw RuntimeError(ErrDbOpen, QStringLiteral("Could not find file '%1'.").arg(path));
+    // A copy of the file that was cut off while it wrote the file in place
+    // is undone before the engine reads it.
+    if (const auto failed = restoreInterruptedSave(path))
+        throw RuntimeError(ErrDbOpen, QStringLiteral("The database '%1' cannot be opened: %2.").arg(path, failed->cause));
     // SQLite opens any file lazily; reading the schema shows whether it is
     // a database at all.
     const QString schema = QStringLiteral("SELECT count(*) FROM sqlite_master");

@@ -761,3 +761,65 @@ TEST(FileReplace, AnInPlaceSaveSyncsItsUndoCopyBeforeItTouchesTheFile)
     messagesOf([&] { EXPECT_FALSE(platform::restoreInterruptedSave(other)); });
     EXPECT_EQ(testkit::fileBytes(path), QByteArray(5000, 'o'));
 }
+
+// Files of one name in two folders that take no new names keep their undo
+// copies in the user's temporary folder, each named by its file's whole
+// path: a save of the one never takes the copy of the other, and the copy
+// of a save cut off in the middle of the file is written back when that file
+// is opened.
+TEST(FileReplace, UndoCopiesOfFilesOfOneNameInTwoClosedFoldersAreKeptApart)
+{
+    QTemporaryDir dir;
+    const QString temp = dir.filePath(QStringLiteral("tmp"));
+    const QString first = dir.filePath(QStringLiteral("a")), second = dir.filePath(QStringLiteral("b"));
+    const QString cutOff = first + QStringLiteral("/report.tvq"), saved = second + QStringLiteral("/report.tvq");
+    const QByteArray old(3000, 'o'), fresh(200000, 'f');
+    for (const QString& folder : {first, second, temp})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& file : {cutOff, saved}) {
+        ASSERT_TRUE(testkit::writeFileBytes(file, old));
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+    }
+    openToOthers(dir.path());
+    openToOthers(first, 0555);
+    openToOthers(second, 0555);
+    openToOthers(temp, 0777);
+    // Each step runs as a user who may write the files but give no names in
+    // their folders (root may give names anywhere).
+    const auto asUser = [&](const std::function<int()>& step) {
+        const auto inTemp = [&] {
+            ::unsetenv("XDG_RUNTIME_DIR");
+            ::setenv("TMPDIR", QFile::encodeName(temp).constData(), 1);
+            return step();
+        };
+        return testkit::canActAsOtherUsers() ? testkit::runAsUser(testkit::outsider(), 022, inTemp)
+                                             : testkit::runAsUser({::getuid(), ::getgid(), {}}, 022, inTemp);
+    };
+    // The save of a/report.tvq killed at its second write of the file
+    // itself, which then holds part of the new content.
+    const int killed = asUser([&] {
+        testkit::FaultPlan plan;
+        plan.under = first.toStdString();
+        plan.calls = testkit::FaultWrite;
+        plan.failAt = 2;
+        plan.kill = true;
+        testkit::FaultInjection faults(plan);
+        (void)platform::replaceFile(cutOff, fresh);
+        return 0;
+    });
+    EXPECT_EQ(killed, -1) << "the save was not killed";
+    const QByteArray torn = testkit::fileBytes(cutOff);
+    ASSERT_NE(torn, old);
+    ASSERT_NE(torn, fresh);
+
+    EXPECT_EQ(asUser([&] { return saveResult(saved, "the other file"); }), 0);
+    EXPECT_EQ(testkit::fileBytes(saved), QByteArray("the other file"));
+    EXPECT_EQ(testkit::fileBytes(cutOff), torn);
+    EXPECT_EQ(asUser([&] { return platform::restoreInterruptedSave(cutOff) ? 1 : 0; }), 0);
+    EXPECT_EQ(testkit::fileBytes(cutOff), old);
+    EXPECT_EQ(testkit::namesInFolder(first), QStringList{QStringLiteral("report.tvq")});
+    for (const QString& own : testkit::namesInFolder(temp))
+        EXPECT_EQ(namesEndingWith(temp + QLatin1Char('/') + own, QStringLiteral(".undo")), QStringList()) << own.toStdString();
+    openToOthers(first, 0755);
+    openToOthers(second, 0755);
+}
