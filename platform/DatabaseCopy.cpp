@@ -121,8 +121,11 @@ void backupDatabase(const QString& source, const QString& destination, qint64 by
     if (target.isDir())
         throw copyError(QStringLiteral("The copy cannot be written as"), destination,
                         QStringLiteral("a folder of that name exists"));
-    if (!replace && (target.exists() || target.isSymLink()))
+    if (!replace && (target.exists() || target.isSymLink())) {
+        // What a stopped copy to that name left goes all the same.
+        removeStoppedSaves(destination);
         throw RuntimeError(58, QStringLiteral("File already exists"));
+    }
 
     // The source is opened for writing where it can be, so that SQLite can
     // roll back a journal a stopped program left; the copy itself only reads.

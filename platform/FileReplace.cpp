@@ -831,6 +831,14 @@ std::optional<FileWriteFailure> restoreInterruptedSave(const QString& path)
     return std::nullopt;
 }
 
+void removeStoppedSaves(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QFileInfo info(QFile::decodeName(targetOf(path, false)));
+    removeLeftovers(QFile::encodeName(info.absolutePath()), tagOf(QFile::encodeName(info.fileName())));
+}
+
 std::optional<FileWriteFailure> replaceFile(const QString& path, const FileContentWriter& content,
                                             const FileReplaceOptions& options)
 {

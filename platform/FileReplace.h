@@ -111,6 +111,10 @@ int writeAll(int fd, const char* data, qint64 size);
 // a file the programs read and every save call this first.
 std::optional<FileWriteFailure> restoreInterruptedSave(const QString& path);
 
+// Removes what stopped saves of `path` left beside it, as every save of it
+// does first: for a caller that refuses to save (a name already taken).
+void removeStoppedSaves(const QString& path);
+
 // How a file that is to be written back was read.
 enum class WholeRead {
     Whole,        // every byte of the file was read

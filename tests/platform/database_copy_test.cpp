@@ -3,6 +3,7 @@
 // source written to while it is copied.
 #include "platform/DatabaseCopy.h"
 #include "platform/Errors.h"
+#include "testkit/FaultInjection.h"
 #include "testkit/QtTestKit.h"
 
 #include <QDir>
@@ -13,7 +14,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <csignal>
 #include <numeric>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -205,3 +209,59 @@ TEST(BackupDatabase, ASourceWrittenAfterEveryStepIsStillCopied)
 }
 
 } // namespace
+
+// A copy to a new name killed at any of its calls leaves nothing of its own
+// once the copy is made again: the new name is the whole copy or absent, and
+// the next copy to it, made or refused because the name is taken, removes
+// what the stopped one left.
+TEST(BackupDatabase, ACopyAfterOneKilledAtAnyCallLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("source.met"));
+    const QString copy = dir.filePath(QStringLiteral("renamed.met"));
+    makeSource(source, 60);
+    const QByteArray whole = contents(source);
+    int killed = 0;
+    for (int n = 1; n < 200; ++n) {
+        QFile::remove(copy);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            testkit::FaultPlan plan;
+            plan.under = dir.path().toStdString();
+            plan.calls = testkit::FaultAll | testkit::FaultClose | testkit::FaultUnlink;
+            plan.failAt = n;
+            plan.kill = true;
+            testkit::FaultInjection faults(plan);
+            try {
+                platform::backupDatabase(source, copy, 8 * kPage, false);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            break;
+        }
+        ++killed;
+        const bool made = QFileInfo::exists(copy);
+        if (made) {
+            EXPECT_EQ(rowCount(copy), 60) << "kill " << n;
+        }
+        try {
+            platform::backupDatabase(source, copy, 8 * kPage, false);
+            EXPECT_FALSE(made) << "kill " << n << ": a copy replaced the file of its name";
+        } catch (const platform::RuntimeError& e) {
+            EXPECT_TRUE(made) << "kill " << n << ": " << e.description().toStdString();
+        }
+        EXPECT_EQ(rowCount(copy), 60) << "kill " << n;
+        EXPECT_EQ(contents(source), whole);
+        EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("renamed.met"), QStringLiteral("source.met")}))
+            << "kill " << n << ": something was left behind";
+    }
+    EXPECT_GE(killed, 5);
+}
