@@ -959,10 +959,11 @@ std::optional<FileWriteFailure> replaceFile(const QString& path, const FileConte
         }
         // A lock is taken on a file, whatever its name: where another save
         // holds the file itself (a second name of it, or the file written in
-        // place), the second name is kept without a lock of its own. A name
-        // that went was taken by another save's clean-up: another name.
+        // place), the second name is kept without a lock of its own, as is
+        // the second name of a link replaced itself. A name that went was
+        // taken by another save's clean-up: another name.
         const int lock = takeLock(second, -1);
-        if (lock >= 0 || errno == EWOULDBLOCK) {
+        if (lock >= 0 || errno == EWOULDBLOCK || errno == ELOOP) {
             backup.hold(second, lock);
         } else if (errno != ENOENT) {
             ::unlink(second.constData());
