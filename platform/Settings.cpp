@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
+#include <QMutex>
 #include <QSettings>
 
 #include <functional>
@@ -137,6 +139,22 @@ IniPlace iniPlace(const QString& section, const QString& key)
     return {iniGroup(path.left(slash)), QString::fromLatin1(iniKey(path.mid(slash + 1)))};
 }
 
+// The store's file as QSettings names it. Naming it makes a QSettings,
+// which reads and parses the whole file; as QSettings fixes its folder at
+// its first use, a title's file keeps its name for the run, and is named
+// once.
+QString storePath()
+{
+    static QMutex mutex;
+    static QHash<QString, QString> paths;
+    const QString title = appInfo().title;
+    const QMutexLocker locker(&mutex);
+    auto known = paths.constFind(title);
+    if (known == paths.cend())
+        known = paths.insert(title, QSettings(title, title).fileName());
+    return known.value();
+}
+
 // Changes the settings store's file. The change holds the lock QSettings
 // takes to write the file (its name with ".lock"), so that running
 // programs, and any QSettings writer, change it one at a time, each from
@@ -148,7 +166,7 @@ IniPlace iniPlace(const QString& section, const QString& key)
 // a few seconds nothing is written.
 void changeSettings(const std::function<void(KeyFile&)>& change)
 {
-    const QString path = QSettings(appInfo().title, appInfo().title).fileName();
+    const QString path = storePath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         return;

@@ -51,11 +51,7 @@ public:
     QString lockPath() const { return path_ + QStringLiteral(".lock"); }
 
 private:
-    void remove() const
-    {
-        QFile::remove(path_);
-        QFile::remove(lockPath());
-    }
+    void remove() const { QDir(folder()).removeRecursively(); }
 
     platform::AppInfo saved_;
     QString path_;
@@ -114,6 +110,9 @@ TEST(Settings, AFileThatCannotBeReadWholeIsLeftAsItWas)
 TEST(Settings, AReadThatFailsPartWayLeavesTheStoreAsItWas)
 {
     OwnStore store;
+    // QSettings reads the file when it names it: a first change has named it
+    // already, so that the reads counted below are the change's own.
+    platform::saveSetting(QStringLiteral("Window"), QStringLiteral("Top"), QStringLiteral("1"));
     QByteArray big("[Keys]\n");
     for (int i = 0; i < 3000; ++i)
         big += "Key" + QByteArray::number(i) + "=the value of key number " + QByteArray::number(i) + "\n";
