@@ -4,13 +4,16 @@
 #include "platform/TestAccess.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
 #include <QMutex>
 #include <QSettings>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -155,6 +158,28 @@ QString storePath()
     return known.value();
 }
 
+qint64 modifiedMs(const struct stat& st)
+{
+    return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+}
+
+// QSettings takes a file it has read for unchanged while its size and its
+// time of change, to the millisecond, are the same; two changes within one
+// millisecond (or one tick of the system's file clock) can give a file of
+// the same size the same time, and a program would then read the earlier
+// value back. So the file's time moves on by a millisecond at least at each
+// change.
+void moveTimeOn(const QString& path, const struct stat& before)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat after {};
+    if (::stat(name.constData(), &after) != 0 || modifiedMs(after) > modifiedMs(before))
+        return;
+    const qint64 ms = modifiedMs(before) + 1;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
+    (void)::utimensat(AT_FDCWD, name.constData(), times, 0);
+}
+
 // Changes the settings store's file. The change holds the lock QSettings
 // takes to write the file (its name with ".lock"), so that running
 // programs, and any QSettings writer, change it one at a time, each from
@@ -173,13 +198,15 @@ void changeSettings(const std::function<void(KeyFile&)>& change)
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs))
         return;
+    struct stat was {};
+    const bool existed = ::stat(QFile::encodeName(path).constData(), &was) == 0;
     KeyFile file;
     if (file.read(path) == KeyFile::Read::Unreadable)
         return;
     const QByteArray before = file.bytes();
     change(file);
-    if (file.bytes() != before)
-        (void)file.save(path);
+    if (file.bytes() != before && file.save(path) && existed)
+        moveTimeOn(path, was);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "testkit/QtTestKit.h"
 #include "testkit/UnreadableFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -186,6 +187,31 @@ TEST(Settings, LinesAChangeDoesNotSetAreKeptByteForByte)
                                                 "Top=11\n"
                                                 "Left=20\n"
                                                 "Height=300\n"));
+}
+
+TEST(Settings, EachOfManyQuickSavesIsReadBackAtOnce)
+{
+    OwnStore store;
+    // Values of one length, so that only the file's time tells QSettings
+    // that the file changed, saved faster than its clock moves.
+    for (int i = 0; i < 300; ++i) {
+        const QString value = QString::number(i % 10);
+        platform::saveSetting(QStringLiteral("Window"), QStringLiteral("Top"), value);
+        ASSERT_EQ(platform::getSetting(QStringLiteral("Window"), QStringLiteral("Top")), value) << "save " << i;
+    }
+    // What makes it so whatever the clocks: the file's time moves on at each
+    // change, also from a time the clock has not reached (a save made within
+    // the same millisecond has the time of the one before).
+    const QDateTime ahead = QDateTime::currentDateTimeUtc().addSecs(2);
+    {
+        QFile file(store.path());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(ahead, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(platform::getSetting(QStringLiteral("Window"), QStringLiteral("Top")), QStringLiteral("9"));
+    platform::saveSetting(QStringLiteral("Window"), QStringLiteral("Top"), QStringLiteral("8"));
+    EXPECT_GT(QFileInfo(store.path()).lastModified(), ahead);
+    EXPECT_EQ(platform::getSetting(QStringLiteral("Window"), QStringLiteral("Top")), QStringLiteral("8"));
 }
 
 TEST(Settings, QSettingsReadsBackWhatWasSavedAndItsKeysAreFound)
