@@ -791,14 +791,52 @@ QString FileWriteFailure::description() const
 
 RuntimeError FileWriteFailure::toError() const { return {errorNumberOf(error), description()}; }
 
+// Reads the file open as `fd` to its end: false when it is no regular file,
+// when any read fails, and when the bytes read are fewer or more than the
+// size the file had when the reading began, as a read that gave part of the
+// file and then failed must never pass for the whole file.
+static bool readToEnd(int fd, QByteArray& bytes)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    bytes.reserve(static_cast<qsizetype>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<qsizetype>(n));
+    }
+    return bytes.size() == st.st_size;
+}
+
 WholeRead readWhole(const QString& path, QByteArray& bytes)
 {
     bytes.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QFileInfo::exists(path) || QFileInfo(path).isSymLink() ? WholeRead::Unreadable : WholeRead::Missing;
-    QByteArray read = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const QByteArray name = QFile::encodeName(path);
+    // Opened without waiting, so that a fifo of that name is refused below
+    // instead of holding the program until a writer comes.
+    int fd = -1;
+    do
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        // Missing only when there is nothing of that name: a link whose file
+        // is missing is unreadable, as a save of a missing file would put a
+        // new file through the link or in its place.
+        struct stat st {};
+        return ::lstat(name.constData(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR) ? WholeRead::Missing
+                                                                                          : WholeRead::Unreadable;
+    }
+    QByteArray read;
+    const bool whole = readToEnd(fd, read);
+    ::close(fd);
+    if (!whole)
         return WholeRead::Unreadable;
     bytes = std::move(read);
     return WholeRead::Whole;

@@ -119,11 +119,14 @@ void removeStoppedSaves(const QString& path);
 enum class WholeRead {
     Whole,        // every byte of the file was read
     Missing,      // no file of that name (nor a link)
-    Unreadable,   // a file that could not be read, or not to its end
+    Unreadable,   // a file that could not be read, or not to its end; a link
+                  // to nothing; anything but a regular file (a folder, a fifo)
 };
-// Reads `path` into `bytes` (empty unless it was read whole). A file that is
-// to be written back is changed only when it was read whole or is missing:
-// written back from less, it would lose the rest.
+// Reads `path` into `bytes` (empty unless it was read whole): every read
+// checked, to the end of the file, and the bytes read counted against the
+// file's size. A file that is to be written back is changed only when it
+// was read whole or is missing: written back from less, it would lose the
+// rest.
 WholeRead readWhole(const QString& path, QByteArray& bytes);
 
 } // namespace platform

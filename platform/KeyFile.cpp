@@ -75,30 +75,56 @@ QStringList splitList(const QString& raw)
     return out;
 }
 
+namespace {
+
+// A line without its line end.
+QByteArray lineText(const QByteArray& line)
+{
+    qsizetype n = line.size();
+    if (n > 0 && line.at(n - 1) == '\n') {
+        --n;
+        if (n > 0 && line.at(n - 1) == '\r')
+            --n;
+    }
+    return line.left(n);
+}
+
+QByteArray lineEnd(const QByteArray& line) { return line.mid(lineText(line).size()); }
+
+bool isBlank(const QByteArray& line) { return lineText(line).trimmed().isEmpty(); }
+
+} // namespace
+
 KeyFile::Read KeyFile::read(const QString& path)
 {
     lines_.clear();
     QByteArray bytes;
     if (const Read result = readWhole(path, bytes); result != Read::Whole)
         return result;
-    const QString text = QString::fromUtf8(bytes);
-    lines_ = text.split(QLatin1Char('\n'));
-    if (!lines_.isEmpty() && lines_.last().isEmpty())
-        lines_.removeLast();
-    for (QString& l : lines_)
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        const qsizetype newline = bytes.indexOf('\n', from);
+        const qsizetype to = newline < 0 ? bytes.size() : newline + 1;
+        lines_ << bytes.mid(from, to - from);
+        from = to;
+    }
     return Read::Whole;
+}
+
+QByteArray KeyFile::bytes() const
+{
+    QByteArray out;
+    for (const QByteArray& l : lines_)
+        out += l;
+    return out;
 }
 
 bool KeyFile::save(const QString& path) const
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         return false;
-    QByteArray bytes;
-    for (const QString& l : lines_)
-        bytes += l.toUtf8() + '\n';
-    return !replaceFile(path, bytes);
+    return !replaceFile(path, bytes());
 }
 
 QString KeyFile::raw(const QString& group, const QString& key) const
@@ -106,32 +132,37 @@ QString KeyFile::raw(const QString& group, const QString& key) const
     const int i = keyLine(group, key);
     if (i < 0)
         return {};
-    const QString& l = lines_.at(i);
-    QString v = l.mid(l.indexOf(QLatin1Char('=')) + 1);
-    while (v.startsWith(QLatin1Char(' ')) || v.startsWith(QLatin1Char('\t')))
-        v.remove(0, 1);
+    const QByteArray l = lineText(lines_.at(i));
+    qsizetype from = l.indexOf('=') + 1;
+    while (from < l.size() && (l.at(from) == ' ' || l.at(from) == '\t'))
+        ++from;
+    const QString v = QString::fromUtf8(l.mid(from));
     return v.isNull() ? QString(QLatin1String("")) : v;
 }
 
 void KeyFile::setRaw(const QString& group, const QString& key, const QString& value)
 {
-    const QString line = key + QLatin1Char('=') + value;
+    const QByteArray text = key.toUtf8() + '=' + value.toUtf8();
     const int i = keyLine(group, key);
     if (i >= 0) {
-        lines_[i] = line;
+        // Rewritten only when the value differs, so that a line whose bytes
+        // are no UTF-8 is not encoded anew from its decoded value.
+        if (raw(group, key) != value)
+            lines_[i] = text + lineEnd(lines_.at(i));
         return;
     }
-    int start = groupStart(group);
+    const int start = groupStart(group);
     if (start < 0) {
-        if (!lines_.isEmpty() && !lines_.last().trimmed().isEmpty())
-            lines_ << QString();
-        lines_ << QLatin1Char('[') + group + QLatin1Char(']') << line;
+        if (!lines_.isEmpty() && !isBlank(lines_.last()))
+            insertLine(lines_.size(), QByteArray());
+        insertLine(lines_.size(), '[' + group.toUtf8() + ']');
+        insertLine(lines_.size(), text);
         return;
     }
     int end = groupEnd(start);
-    while (end > start + 1 && lines_.at(end - 1).trimmed().isEmpty())
+    while (end > start + 1 && isBlank(lines_.at(end - 1)))
         --end;
-    lines_.insert(end, line);
+    insertLine(end, text);
 }
 
 bool KeyFile::remove(const QString& group, const QString& key)
@@ -143,11 +174,33 @@ bool KeyFile::remove(const QString& group, const QString& key)
     return true;
 }
 
+bool KeyFile::removeGroup(const QString& group)
+{
+    const int start = groupStart(group);
+    if (start < 0)
+        return false;
+    lines_.remove(start, groupEnd(start) - start);
+    return true;
+}
+
+void KeyFile::insertLine(int at, const QByteArray& text)
+{
+    QByteArray end("\n");
+    if (at > 0) {
+        QByteArray& before = lines_[at - 1];
+        if (const QByteArray e = lineEnd(before); !e.isEmpty())
+            end = e;
+        else
+            before += '\n';
+    }
+    lines_.insert(at, text + end);
+}
+
 int KeyFile::groupStart(const QString& group) const
 {
-    const QString header = QLatin1Char('[') + group + QLatin1Char(']');
+    const QByteArray header = '[' + group.toUtf8() + ']';
     for (int i = 0; i < lines_.size(); ++i)
-        if (lines_.at(i).trimmed() == header)
+        if (lineText(lines_.at(i)).trimmed() == header)
             return i;
     return -1;
 }
@@ -155,7 +208,7 @@ int KeyFile::groupStart(const QString& group) const
 int KeyFile::groupEnd(int start) const
 {
     int i = start + 1;
-    while (i < lines_.size() && !lines_.at(i).trimmed().startsWith(QLatin1Char('[')))
+    while (i < lines_.size() && !lineText(lines_.at(i)).trimmed().startsWith('['))
         ++i;
     return i;
 }
@@ -166,10 +219,11 @@ int KeyFile::keyLine(const QString& group, const QString& key) const
     if (start < 0)
         return -1;
     const int end = groupEnd(start);
+    const QByteArray name = key.toUtf8();
     for (int i = start + 1; i < end; ++i) {
-        const QString& l = lines_.at(i);
-        const int eq = l.indexOf(QLatin1Char('='));
-        if (eq > 0 && l.left(eq).trimmed() == key && !l.trimmed().startsWith(QLatin1Char('#')))
+        const QByteArray l = lineText(lines_.at(i));
+        const qsizetype eq = l.indexOf('=');
+        if (eq > 0 && l.left(eq).trimmed() == name && !l.trimmed().startsWith('#'))
             return i;
     }
     return -1;

@@ -1,8 +1,10 @@
 #pragma once
 // The per-user settings store: string values by program title, section and
-// key (QSettings under the program's title). Its file is written through the
-// one way a file is saved, and only when it was read whole: a file that
-// cannot be read, or not to its end, is left as it is.
+// key (QSettings under the program's title). A change holds QSettings' own
+// lock of the file, edits only the line of its key and writes the file once
+// through the one way a file is saved, and only when it was read whole: a
+// file that cannot be read, or not to its end, is left as it is, and every
+// other line stays byte for byte.
 #include <QString>
 
 namespace platform {

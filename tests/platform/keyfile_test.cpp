@@ -2,6 +2,7 @@
 // list values, and edits that keep whatever else the file holds.
 #include "platform/KeyFile.h"
 
+#include "testkit/FaultInjection.h"
 #include "testkit/QtTestKit.h"
 
 #include <QTemporaryDir>
@@ -9,9 +10,6 @@
 
 using platform::filetypes::KeyFile;
 
-namespace {
-
-} // namespace
 
 TEST(KeyFileValues, EscapedValuesReadBackAsWritten)
 {
@@ -77,7 +75,7 @@ TEST(KeyFileEdits, KeysAreFoundInTheirGroupAndEditsKeepTheRest)
     EXPECT_TRUE(kf.remove(QStringLiteral("Added Associations"), QStringLiteral("text/plain")));
     EXPECT_FALSE(kf.remove(QStringLiteral("Added Associations"), QStringLiteral("text/plain")));
     ASSERT_TRUE(kf.save(path));
-    EXPECT_EQ(testkit::fileBytes(path), QByteArray("# kept comment\n"
+    EXPECT_EQ(testkit::fileBytes(path), QByteArray("# kept comment\r\n"
                                         "[Added Associations]\n"
                                         "\n"
                                         "[Default Applications]\n"
@@ -87,4 +85,88 @@ TEST(KeyFileEdits, KeysAreFoundInTheirGroupAndEditsKeepTheRest)
                                         "\n"
                                         "[Desktop Entry]\n"
                                         "Type=Application\n"));
+}
+
+TEST(KeyFileEdits, LinesAnEditDoesNotSetAreWrittenBackByteForByte)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mimeapps.list"));
+    // Another program's lines in Latin-1 and with CR LF, blank lines, and a
+    // last line without a line end.
+    ASSERT_TRUE(testkit::writeFileBytes(path, "# Liste f\xfcr Programme\r\n"
+                "[Default Applications]\r\n"
+                "text/plain=caf\xe9.desktop;\r\n"
+                "image/png=Viewer.desktop;\r\n"
+                "\r\n"
+                "[Added Associations]\n"
+                "text/html=gr\xfcn.desktop;\n"
+                "\n"
+                "\n"
+                "[Removed Associations]\n"
+                "video/mp4=\xff\xfe.desktop;"));
+    KeyFile kf;
+    ASSERT_TRUE(kf.load(path));
+    const QString group = QStringLiteral("Default Applications");
+    const QString latin1 = kf.raw(group, QStringLiteral("text/plain"));
+    EXPECT_EQ(latin1, QStringLiteral("caf\uFFFD.desktop;"));
+    // Its own value set back, as a caller that sets what it found does,
+    // changes nothing.
+    kf.setRaw(group, QStringLiteral("text/plain"), latin1);
+    kf.setRaw(group, QStringLiteral("image/png"), QStringLiteral("Tarvoss.desktop;"));
+    kf.setRaw(group, QStringLiteral("application/x-tvq"), QStringLiteral("Tarvoss.desktop;"));
+    kf.setRaw(QStringLiteral("Removed Associations"), QStringLiteral("application/x-met"),
+              QStringLiteral("Morv\u00e4ne.desktop;"));
+    ASSERT_TRUE(kf.save(path));
+    EXPECT_EQ(testkit::fileBytes(path), QByteArray("# Liste f\xfcr Programme\r\n"
+                                        "[Default Applications]\r\n"
+                                        "text/plain=caf\xe9.desktop;\r\n"
+                                        "image/png=Tarvoss.desktop;\r\n"
+                                        "application/x-tvq=Tarvoss.desktop;\r\n"
+                                        "\r\n"
+                                        "[Added Associations]\n"
+                                        "text/html=gr\xfcn.desktop;\n"
+                                        "\n"
+                                        "\n"
+                                        "[Removed Associations]\n"
+                                        "video/mp4=\xff\xfe.desktop;\n"
+                                        "application/x-met=Morv\xc3\xa4ne.desktop;\n"));
+
+    // Without an edit, the file goes back as it came, also with a group
+    // removed from its middle.
+    ASSERT_TRUE(testkit::writeFileBytes(path, "[A]\r\nk=\xe9\r\n\r\n[B]\nx=1\n\n[C]\ny=\xfc"));
+    ASSERT_TRUE(kf.load(path));
+    EXPECT_EQ(kf.bytes(), testkit::fileBytes(path));
+    EXPECT_TRUE(kf.removeGroup(QStringLiteral("B")));
+    EXPECT_FALSE(kf.removeGroup(QStringLiteral("B")));
+    EXPECT_EQ(kf.bytes(), QByteArray("[A]\r\nk=\xe9\r\n\r\n[C]\ny=\xfc"));
+}
+
+TEST(KeyFileEdits, AFileWhoseReadFailsPartWayIsLeftAsItWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mimeapps.list"));
+    QByteArray big("[Default Applications]\n");
+    for (int i = 0; i < 3000; ++i)
+        big += "application/x-type" + QByteArray::number(i) + "=Program" + QByteArray::number(i) + ".desktop;\n";
+    ASSERT_TRUE(testkit::writeFileBytes(path, big));
+
+    // The second read fails, after the first has given part of the file.
+    testkit::FaultPlan plan;
+    plan.under = dir.path().toStdString();
+    plan.calls = testkit::FaultRead;
+    plan.failAt = 2;
+    plan.error = EIO;
+    {
+        testkit::FaultInjection faults(plan);
+        // As the file-type keys edit it: written back only unless unreadable.
+        KeyFile kf;
+        if (kf.read(path) != KeyFile::Read::Unreadable) {
+            kf.setRaw(QStringLiteral("Default Applications"), QStringLiteral("application/x-tvq"),
+                      QStringLiteral("Tarvoss.desktop;"));
+            EXPECT_TRUE(kf.save(path));
+        }
+        EXPECT_TRUE(faults.fired());
+    }
+    EXPECT_EQ(testkit::fileBytes(path), big);
+    EXPECT_EQ(testkit::namesInFolder(dir.path()), QStringList{QStringLiteral("mimeapps.list")});
 }
