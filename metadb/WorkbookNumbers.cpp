@@ -172,6 +172,31 @@ QByteArray withNumbers(const QByteArray& xml, const std::vector<double>& values)
     return out;
 }
 
+// Whether the archive's closing record (which tells where its directory
+// is) is whole and, with its comment, ends where the file ends. Minizip
+// reads a record cut short at its last bytes as whole; other programs
+// refuse such an archive.
+bool closingRecordWhole(const QString& path)
+{
+    constexpr qint64 kRecord = 22;           // the record without its comment
+    constexpr qint64 kLongestComment = 0xffff;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = f.size();
+    const qint64 from = std::max<qint64>(0, size - kRecord - kLongestComment);
+    if (!f.seek(from))
+        return false;
+    const QByteArray tail = f.read(size - from);
+    if (tail.size() != size - from)
+        return false;
+    const qsizetype at = tail.lastIndexOf(QByteArrayView("PK\x05\x06", 4));
+    if (at < 0 || at + kRecord > tail.size())
+        return false;
+    const qint64 comment = uchar(tail.at(at + 20)) | uchar(tail.at(at + 21)) << 8;
+    return at + kRecord + comment == tail.size();
+}
+
 } // namespace
 
 QString shortestNumberText(double value)
@@ -243,7 +268,11 @@ void rewriteNumbers(const QString& path, const std::vector<SheetNumbers>& sheets
         QFile f(built.fileName());
         if (!f.open(QIODevice::ReadOnly))
             throw badWorkbook(f.errorString());
+        // A read that failed part-way would put a workbook cut short in the
+        // file's place.
         bytes = f.readAll();
+        if (bytes.size() != f.size())
+            throw badWorkbook(f.errorString());
     }
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush())
@@ -258,6 +287,8 @@ QString workbookDamage(const QString& path)
     ArchiveIn in(path);
     if (!in.file)
         return QStringLiteral("it has no archive directory");
+    if (!closingRecordWhole(path))
+        return QStringLiteral("the end of its archive directory is cut short");
     int rc = unzGoToFirstFile(in.file);
     if (rc == UNZ_END_OF_LIST_OF_FILE)
         return QStringLiteral("it holds no part");

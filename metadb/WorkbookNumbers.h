@@ -29,8 +29,9 @@ struct SheetNumbers {
 void rewriteNumbers(const QString& path, const std::vector<SheetNumbers>& sheets);
 
 // What keeps the .xlsx file at `path` from reading back whole, or empty
-// when nothing does: every part must read back with its checksum, and every
-// XML part must be well-formed to its end. (The workbook library goes on
+// when nothing does: the archive's directory must end where the file ends,
+// every part must read back with its checksum, and every XML part must be
+// well-formed to its end. (The workbook library goes on
 // past a write to its temporary files that failed, and packs what reached
 // them.)
 QString workbookDamage(const QString& path);

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -38,6 +39,7 @@ struct Armed {
     int error = 0;
     bool sticky = false;
     bool kill = false;
+    bool lose = false;
     char under[PATH_MAX] = {};
     size_t underLength = 0;
     std::atomic<int> counted{0};
@@ -149,7 +151,9 @@ bool failThis(testkit::FaultCall kind, const char* function, bool concernsFolder
         std::lock_guard<std::mutex> lock(a.firstMutex);
         a.first = function;
     }
-    errno = a.error;
+    // A lost write reports success: errno stays as it was.
+    if (!(a.lose && kind == testkit::FaultWrite))
+        errno = a.error;
     return true;
 }
 
@@ -180,6 +184,17 @@ bool named(testkit::FaultCall kind) { return on() && (armed().calls & kind); }
 
 bool createsFile(const char* mode) { return mode && (mode[0] == 'w' || mode[0] == 'a'); }
 
+// Whether a write call chosen to fail is lost instead: it reports success.
+bool lost() { return armed().lose; }
+
+size_t total(const struct iovec* iov, int count)
+{
+    size_t n = 0;
+    for (int i = 0; i < count; ++i)
+        n += iov[i].iov_len;
+    return n;
+}
+
 } // namespace
 
 extern "C" {
@@ -188,7 +203,7 @@ ssize_t write(int fd, const void* buf, size_t n)
 {
     NEXT(write);
     if (fdFails(testkit::FaultWrite, "write", fd))
-        return -1;
+        return lost() ? ssize_t(n) : -1;
     return real(fd, buf, n);
 }
 
@@ -196,7 +211,7 @@ ssize_t pwrite(int fd, const void* buf, size_t n, off_t offset)
 {
     NEXT(pwrite);
     if (fdFails(testkit::FaultWrite, "pwrite", fd))
-        return -1;
+        return lost() ? ssize_t(n) : -1;
     return real(fd, buf, n, offset);
 }
 
@@ -204,7 +219,7 @@ ssize_t pwrite64(int fd, const void* buf, size_t n, off64_t offset)
 {
     NEXT(pwrite64);
     if (fdFails(testkit::FaultWrite, "pwrite64", fd))
-        return -1;
+        return lost() ? ssize_t(n) : -1;
     return real(fd, buf, n, offset);
 }
 
@@ -212,7 +227,7 @@ ssize_t writev(int fd, const struct iovec* iov, int count)
 {
     NEXT(writev);
     if (fdFails(testkit::FaultWrite, "writev", fd))
-        return -1;
+        return lost() ? ssize_t(total(iov, count)) : -1;
     return real(fd, iov, count);
 }
 
@@ -220,7 +235,7 @@ ssize_t pwritev(int fd, const struct iovec* iov, int count, off_t offset)
 {
     NEXT(pwritev);
     if (fdFails(testkit::FaultWrite, "pwritev", fd))
-        return -1;
+        return lost() ? ssize_t(total(iov, count)) : -1;
     return real(fd, iov, count, offset);
 }
 
@@ -228,7 +243,7 @@ ssize_t pwritev64(int fd, const struct iovec* iov, int count, off64_t offset)
 {
     NEXT(pwritev64);
     if (fdFails(testkit::FaultWrite, "pwritev64", fd))
-        return -1;
+        return lost() ? ssize_t(total(iov, count)) : -1;
     return real(fd, iov, count, offset);
 }
 
@@ -236,7 +251,7 @@ int fallocate(int fd, int mode, off_t offset, off_t length)
 {
     NEXT(fallocate);
     if (fdFails(testkit::FaultWrite, "fallocate", fd))
-        return -1;
+        return lost() ? 0 : -1;
     return real(fd, mode, offset, length);
 }
 
@@ -244,7 +259,7 @@ int fallocate64(int fd, int mode, off64_t offset, off64_t length)
 {
     NEXT(fallocate64);
     if (fdFails(testkit::FaultWrite, "fallocate64", fd))
-        return -1;
+        return lost() ? 0 : -1;
     return real(fd, mode, offset, length);
 }
 
@@ -253,7 +268,7 @@ int posix_fallocate(int fd, off_t offset, off_t length)
 {
     NEXT(posix_fallocate);
     if (fdFails(testkit::FaultWrite, "posix_fallocate", fd))
-        return errno;
+        return lost() ? 0 : errno;
     return real(fd, offset, length);
 }
 
@@ -261,7 +276,7 @@ int posix_fallocate64(int fd, off64_t offset, off64_t length)
 {
     NEXT(posix_fallocate64);
     if (fdFails(testkit::FaultWrite, "posix_fallocate64", fd))
-        return errno;
+        return lost() ? 0 : errno;
     return real(fd, offset, length);
 }
 
@@ -539,7 +554,7 @@ size_t fwrite(const void* buf, size_t size, size_t count, FILE* stream)
 {
     NEXT(fwrite);
     if (fdFails(testkit::FaultWrite, "fwrite", ::fileno(stream)))
-        return 0;
+        return lost() ? count : 0;
     return real(buf, size, count, stream);
 }
 
@@ -547,23 +562,34 @@ int fputs(const char* text, FILE* stream)
 {
     NEXT(fputs);
     if (fdFails(testkit::FaultWrite, "fputs", ::fileno(stream)))
-        return EOF;
+        return lost() ? 1 : EOF;
     return real(text, stream);
 }
 
 int fflush(FILE* stream)
 {
     NEXT(fflush);
-    if (stream && fdFails(testkit::FaultWrite, "fflush", ::fileno(stream)))
-        return EOF;
+    if (stream && fdFails(testkit::FaultWrite, "fflush", ::fileno(stream))) {
+        if (!lost())
+            return EOF;
+        // What the stream holds is dropped, never written.
+        ::__fpurge(stream);
+        return 0;
+    }
     return real(stream);
 }
 
-// A failed close still closes: the stream is gone whatever it reports.
+// A failed close still closes: the stream is gone whatever it reports. A
+// lost one drops what the stream holds and reports success.
 int fclose(FILE* stream)
 {
     NEXT(fclose);
     const bool fail = stream && fdFails(testkit::FaultWrite, "fclose", ::fileno(stream));
+    if (fail && lost()) {
+        ::__fpurge(stream);
+        real(stream);
+        return 0;
+    }
     const int saved = errno;
     const int result = real(stream);
     if (fail) {
@@ -599,6 +625,7 @@ FaultInjection::FaultInjection(const FaultPlan& plan)
     a.sticky = plan.sticky;
     a.kill = plan.kill;
     a.log = plan.log;
+    a.lose = plan.lose;
     a.counted = 0;
     a.fired = false;
     {

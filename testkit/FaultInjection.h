@@ -9,8 +9,9 @@
 // through it. While a FaultInjection is alive, every such call on a file
 // under its folder is counted, and the call numbered failAt fails with the
 // chosen errno (and every later one too when the plan is sticky), without
-// touching the file. Calls on other files, and every call while no
-// injection is alive, go straight to the C library.
+// touching the file; when the plan loses writes, a write call numbered so
+// reports success instead and the file never sees it. Calls on other files,
+// and every call while no injection is alive, go straight to the C library.
 //
 // sweepFaults() does what SQLite's own I/O-error tests do: it runs one
 // operation again and again, failing its 1st counted call, then its 2nd,
@@ -47,6 +48,9 @@ struct FaultPlan {
     bool sticky = false;        // every counted call from failAt on fails (a disk that stays full)
     bool kill = false;          // the call numbered failAt ends the process at once (SIGKILL) instead
     bool log = false;           // keeps each counted call as "<function> <file>", in order (calls())
+    bool lose = false;          // a failed write call reports success and writes nothing instead, as a
+                                // device that loses a write does (fflush and fclose drop what the stream
+                                // holds); calls of the other kinds fail as usual
 };
 
 // Arms the plan for its lifetime. At most one is alive at a time.

@@ -4,6 +4,8 @@
 // failed in turn, as a full disk or a failing device fails them. Either the
 // whole workbook is saved, or the export fails naming the file and the
 // cause: the earlier workbook byte for byte, nothing left in the folder.
+// The same holds when a write is lost (reported done, never on disk), and
+// damage that the archive reader passes over is found all the same.
 #include "export_fixtures.h"
 #include "metadb/WorkbookExport.h"
 #include "metadb/WorkbookNumbers.h"
@@ -104,8 +106,8 @@ TEST(WorkbookExportFaults, AWorkbookTornInTheTemporaryFolderIsNotSaved)
     }
 }
 
-// The digits' rewrite of a workbook in a folder whose writes fail in turn:
-// it fails, or the workbook it leaves reads back whole.
+// The digits' rewrite of a workbook in a folder whose writes, or whose
+// reads, fail in turn: it fails, or the workbook it leaves reads back whole.
 TEST(WorkbookExportFaults, TheDigitsRewriteTellsAWriteItLost)
 {
     QTemporaryDir sources;
@@ -118,24 +120,153 @@ TEST(WorkbookExportFaults, TheDigitsRewriteTellsAWriteItLost)
     const QByteArray library = testkit::fileBytes(built);
 
     const QString xlsx = target.filePath(QStringLiteral("studies.xlsx"));
+    for (const unsigned calls : {unsigned(testkit::FaultAll), unsigned(testkit::FaultRead)}) {
+        SCOPED_TRACE(calls == testkit::FaultRead ? "reads" : "writes");
+        testkit::FaultPlan plan;
+        plan.under = target.path().toStdString();
+        plan.calls = calls;
+        bool failed = false;
+        const int runs = testkit::sweepFaults(
+            plan, [&] { ASSERT_TRUE(testkit::writeFileBytes(xlsx, library)); },
+            [&] {
+                failed = false;
+                try {
+                    metadb::rewriteNumbers(xlsx, {{1, {0.5}}});
+                } catch (const platform::RuntimeError&) {
+                    failed = true;
+                }
+            },
+            [&](int n, bool) {
+                SCOPED_TRACE(n);
+                if (!failed) {
+                    EXPECT_EQ(metadb::workbookDamage(xlsx).toStdString(), "");
+                }
+            });
+        EXPECT_GE(runs, calls == testkit::FaultRead ? 1 : 3);
+    }
+}
+
+// The export with each write in its temporary folder lost in turn: the
+// system reports the write done and the disk never has it. Both the
+// workbook library's archive and the digits' rewrite of it are written
+// there, and neither can tell; the export reads the workbook back after
+// each. Either the whole workbook is saved, or the export fails naming the
+// file, and the earlier workbook stays byte for byte.
+TEST(WorkbookExportFaults, AWriteLostInTheTemporaryFolderIsFoundByReadingBack)
+{
+    QTemporaryDir sources;
+    QTemporaryDir temporary;
+    QTemporaryDir target;
+    ASSERT_TRUE(sources.isValid() && temporary.isValid() && target.isValid());
+    // A number the library's 16 digits do not hold: its sheet is written again.
+    const QString db = sources.filePath(QStringLiteral("studies.met"));
+    makeDatabase(db, {QStringLiteral("create table t (v real, w text)"),
+                      QStringLiteral("insert into t values (11.905222543052886, 'a note')"),
+                      QStringLiteral("insert into t values (0.5, 'another note')")});
+
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", savedTmp); });
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+
+    const QString xlsx = target.filePath(QStringLiteral("studies.xlsx"));
+    metadb::WorkbookExportHooks yes;
+    yes.confirmReplace = [](const QString&) { return true; };
+    ASSERT_EQ(metadb::exportWorkbook(db, xlsx, yes), metadb::WorkbookSave::Saved);
+    const QByteArray whole = partsButCreationTime(xlsx);
+    ASSERT_TRUE(whole.contains("11.905222543052886")) << "the sheet was not written again";
+
+    const QByteArray earlier("earlier workbook");
     testkit::FaultPlan plan;
-    plan.under = target.path().toStdString();
-    bool failed = false;
+    plan.under = temporary.path().toStdString();
+    plan.calls = testkit::FaultWrite;
+    plan.lose = true;
+    QString failure;
+    int failed = 0;
     const int runs = testkit::sweepFaults(
-        plan, [&] { ASSERT_TRUE(testkit::writeFileBytes(xlsx, library)); },
+        plan, [&] { ASSERT_TRUE(testkit::writeFileBytes(xlsx, earlier)); },
         [&] {
-            failed = false;
+            failure.clear();
             try {
-                metadb::rewriteNumbers(xlsx, {{1, {0.5}}});
-            } catch (const platform::RuntimeError&) {
-                failed = true;
+                metadb::exportWorkbook(db, xlsx, yes);
+            } catch (const platform::RuntimeError& e) {
+                failure = e.description();
             }
         },
         [&](int n, bool) {
             SCOPED_TRACE(n);
-            if (!failed) {
-                EXPECT_EQ(metadb::workbookDamage(xlsx).toStdString(), "");
+            EXPECT_EQ(testkit::namesInFolder(target.path()), QStringList{QStringLiteral("studies.xlsx")});
+            EXPECT_EQ(testkit::namesInFolder(temporary.path()), QStringList());
+            if (failure.isEmpty()) {
+                EXPECT_TRUE(partsButCreationTime(xlsx) == whole) << "a workbook other than the whole one was saved";
+                return;
             }
+            ++failed;
+            EXPECT_TRUE(failure.contains(QDir::toNativeSeparators(xlsx))) << failure.toStdString();
+            EXPECT_TRUE(failure.contains(QLatin1String("does not read back whole"))) << failure.toStdString();
+            EXPECT_EQ(testkit::fileBytes(xlsx), earlier);
         });
-    EXPECT_GE(runs, 3);
+    EXPECT_GE(runs, 4);
+    EXPECT_GE(failed, 2);
+}
+
+namespace {
+
+// The workbook's bytes with the checksum stored for one part changed, in the
+// archive's directory and in the part's own header, its content as it was.
+// Empty when the archive has no such part.
+QByteArray withWrongChecksum(QByteArray zip, const QByteArray& part)
+{
+    const auto u16 = [&](qsizetype at) { return quint16(uchar(zip[at]) | uchar(zip[at + 1]) << 8); };
+    const auto u32 = [&](qsizetype at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4)) {
+        if (zip.mid(at + 46, u16(at + 28)) != part)
+            continue;
+        zip[at + 16] = char(zip[at + 16] ^ 0x5a);
+        const qsizetype local = u32(at + 42);
+        if (zip.mid(local, 4) != QByteArray("PK\x03\x04"))
+            return {};
+        // A part whose checksum follows its content has none in its header.
+        if (!(u16(local + 6) & 8))
+            zip[local + 14] = char(zip[local + 14] ^ 0x5a);
+        return zip;
+    }
+    return {};
+}
+
+} // namespace
+
+// Damage that minizip reads past without a word does not read back whole: a
+// part whose content does not give the checksum stored for it, whether a
+// worksheet (which the digits' rewrite packs anew) or a part the rewrite
+// copies as it was packed; and an archive whose last byte is missing (the
+// high byte of its comment's length), which other programs refuse.
+TEST(WorkbookExportFaults, DamageMinizipReadsPastDoesNotReadBackWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("studies.met"));
+    makeDatabase(db, {QStringLiteral("create table t (v real)"),
+                      QStringLiteral("insert into t values (11.905222543052886)")});
+    const QString xlsx = dir.filePath(QStringLiteral("studies.xlsx"));
+    ASSERT_EQ(metadb::exportWorkbook(db, xlsx, {}), metadb::WorkbookSave::Saved);
+    const QByteArray built = testkit::fileBytes(xlsx);
+    ASSERT_EQ(metadb::workbookDamage(xlsx).toStdString(), "");
+
+    const struct {
+        QByteArray damaged;
+        const char* damage;
+    } cases[] = {
+        {withWrongChecksum(built, "xl/worksheets/sheet1.xml"),
+         "the part xl/worksheets/sheet1.xml does not read back as it was stored"},
+        {withWrongChecksum(built, "[Content_Types].xml"),
+         "the part [Content_Types].xml does not read back as it was stored"},
+        {built.chopped(1), "the end of its archive directory is cut short"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        ASSERT_FALSE(c.damaged.isEmpty()) << "no such part";
+        const QString file = dir.filePath(QStringLiteral("damaged.xlsx"));
+        ASSERT_TRUE(testkit::writeFileBytes(file, c.damaged));
+        EXPECT_EQ(metadb::workbookDamage(file).toStdString(), c.damage);
+    }
 }

@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QThread>
 #include <cstdio>
@@ -553,5 +554,44 @@ TEST_F(MetDataReplaced, EveryCommandLooksAtTheFileFirst)
         QWidget* owner = nullptr;
         EXPECT_EQ(modalWindowOf([this] { click("cmdFailSafe"); }, &owner), QString());
         expectGone(msgs, "No meta-analysis was made.");
+    }
+}
+
+// Rename && Open looks at the file again once the name is chosen: another
+// program may replace the file or move it away while the save dialog is
+// open. The window says so, as before the dialog, and no copy is made.
+TEST_F(MetDataReplaced, RenameAndOpenLooksAtTheFileAgainOnceTheNameIsChosen)
+{
+    const QString copy = path("copy.met");
+    const QString moved = path("moved away.met");
+    for (const bool replacedWhileAsked : {true, false}) {
+        SCOPED_TRACE(replacedWhileAsked ? "replaced while the dialog is open" : "moved away while the dialog is open");
+        int asked = 0;
+        platform::setFileDialogHandler([&](const platform::FileDialogRequest&) {
+            ++asked;
+            if (replacedWhileAsked)
+                replaceFile();
+            else
+                EXPECT_EQ(std::rename(QFile::encodeName(file).constData(), QFile::encodeName(moved).constData()), 0);
+            return copy;
+        });
+        const auto noHandler = qScopeGuard([] { platform::setFileDialogHandler({}); });
+        testkit::MsgBoxScript msgs;
+        click("cmdRenameFileAs");
+        EXPECT_EQ(asked, 1);
+        expectOneMessage(msgs, replacedWhileAsked ? replaced : QStringLiteral("is no longer on disk"),
+                         QStringLiteral("No copy was made."));
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        if (replacedWhileAsked) {
+            EXPECT_EQ(gridRows(), 6);
+            expectOldFileUntouched();
+        } else {
+            EXPECT_FALSE(gridShown());
+            EXPECT_EQ(resultRows(moved).size(), 15);
+        }
+        closeWindow();
+        for (const QString& name : {file, moved, copy, oldName()})
+            QFile::remove(name);
+        openFifteenStudies();
     }
 }

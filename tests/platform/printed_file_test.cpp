@@ -1,7 +1,7 @@
 // A print to a file is made in memory and saved as a whole once it is
-// finished: the file is untouched while the print runs, an unfinished
-// document never reaches it, and the printer keeps the file name the print
-// dialog gave it.
+// finished: the file is untouched while the print runs, the saved file is
+// the printed document byte for byte, an unfinished document never reaches
+// it, and the printer keeps the file name the print dialog gave it.
 #include "platform/Errors.h"
 #include "platform/PrintedFile.h"
 #include "testkit/QtTestKit.h"
@@ -32,6 +32,7 @@ TEST(PrintedFile, TheFileIsUntouchedUntilTheFinishedDocumentTakesItsPlace)
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     ASSERT_TRUE(testkit::writeFileBytes(pdf, kEarlier));
     PdfPrinter p(pdf);
+    QByteArray printed;
     {
         platform::PrintedFile file(p.printer);
         EXPECT_EQ(file.path(), pdf);
@@ -42,9 +43,18 @@ TEST(PrintedFile, TheFileIsUntouchedUntilTheFinishedDocumentTakesItsPlace)
         painter.drawText(QPointF(100, 100), QStringLiteral("Page two"));
         ASSERT_TRUE(painter.end());
         EXPECT_EQ(testkit::fileBytes(pdf), kEarlier);
+        // The document as the printer wrote it, read through the name the
+        // printer has while the print runs.
+        printed = testkit::fileBytes(p.printer.outputFileName());
         file.save();
     }
     EXPECT_EQ(testkit::namesInFolder(dir.path()), QStringList{QStringLiteral("out.pdf")});
+    // The saved file is the printed document to its last byte: the
+    // end-of-file mark and the line end the writer puts after it.
+    ASSERT_TRUE(printed.endsWith("\n%%EOF\n")) << printed.right(40).toStdString();
+    const QByteArray saved = testkit::fileBytes(pdf);
+    EXPECT_EQ(saved.size(), printed.size());
+    EXPECT_TRUE(saved == printed);
     const QString text = testkit::pdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Page one")) && text.contains(QStringLiteral("Page two")))
         << text.toStdString();

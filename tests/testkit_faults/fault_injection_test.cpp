@@ -237,3 +237,73 @@ TEST(FaultInjection, CountsCloseOpenReadAndUnlinkOnlyWhenNamed)
     EXPECT_EQ(::close(fd), 0);
     EXPECT_EQ(closes.counted(), 0);
 }
+
+// A plan that loses writes: the write call numbered failAt reports success
+// and the file never sees it, whether it is a plain write, a stream's write
+// or the flush or close that would have written what the stream held; the
+// writes before and after it reach the file.
+TEST(FaultInjection, ALostWriteReportsSuccessAndNeverReachesTheFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.path() + "/f.txt";
+    const QByteArray name = QFile::encodeName(file);
+    const auto contents = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    const struct {
+        const char* what;
+        int failAt;
+        std::function<bool()> writes;   // a, b, c in turn; true when every call reported success
+        QByteArray kept;
+    } cases[] = {
+        {"write", 2,
+         [&] {
+             const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+             const bool ok = ::write(fd, "a", 1) == 1 && ::write(fd, "b", 1) == 1 && ::write(fd, "c", 1) == 1;
+             return ::close(fd) == 0 && ok;
+         },
+         "ac"},
+        // fwrite a (1), fflush (2), fwrite b, fwrite c (3, 4), fclose (5).
+        {"fflush", 2,
+         [&] {
+             FILE* f = std::fopen(name.constData(), "w");
+             const bool ok = std::fwrite("a", 1, 1, f) == 1 && std::fflush(f) == 0 && std::fwrite("b", 1, 1, f) == 1 &&
+                             std::fwrite("c", 1, 1, f) == 1;
+             return std::fclose(f) == 0 && ok;
+         },
+         "bc"},
+        {"fwrite", 3,
+         [&] {
+             FILE* f = std::fopen(name.constData(), "w");
+             const bool ok = std::fwrite("a", 1, 1, f) == 1 && std::fflush(f) == 0 && std::fwrite("b", 1, 1, f) == 1 &&
+                             std::fwrite("c", 1, 1, f) == 1;
+             return std::fclose(f) == 0 && ok;
+         },
+         "ac"},
+        {"fclose", 5,
+         [&] {
+             FILE* f = std::fopen(name.constData(), "w");
+             const bool ok = std::fwrite("a", 1, 1, f) == 1 && std::fflush(f) == 0 && std::fwrite("b", 1, 1, f) == 1 &&
+                             std::fwrite("c", 1, 1, f) == 1;
+             return std::fclose(f) == 0 && ok;
+         },
+         "a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultPlan plan;
+        plan.under = dir.path().toStdString();
+        plan.calls = testkit::FaultWrite;
+        plan.failAt = c.failAt;
+        plan.lose = true;
+        {
+            FaultInjection losing(plan);
+            EXPECT_TRUE(c.writes());
+            EXPECT_TRUE(losing.fired());
+            EXPECT_EQ(losing.firedCall(), c.what);
+        }
+        EXPECT_EQ(contents(), c.kept);
+    }
+}
