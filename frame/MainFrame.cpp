@@ -379,14 +379,11 @@ void MainFrame::Form_Unload(bool& Cancel)
         return;
     try {
         const QRect g = frameGeometry();
-        platform::saveSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft"),
-                              QString::number(g.x() * kTwipsPerPixel));
-        platform::saveSetting(QStringLiteral("Settings"), QStringLiteral("MainTop"),
-                              QString::number(g.y() * kTwipsPerPixel));
-        platform::saveSetting(QStringLiteral("Settings"), QStringLiteral("MainWidth"),
-                              QString::number(g.width() * kTwipsPerPixel));
-        platform::saveSetting(QStringLiteral("Settings"), QStringLiteral("MainHeight"),
-                              QString::number(g.height() * kTwipsPerPixel));
+        platform::saveSettings(QStringLiteral("Settings"),
+                               {{QStringLiteral("MainLeft"), QString::number(g.x() * kTwipsPerPixel)},
+                                {QStringLiteral("MainTop"), QString::number(g.y() * kTwipsPerPixel)},
+                                {QStringLiteral("MainWidth"), QString::number(g.width() * kTwipsPerPixel)},
+                                {QStringLiteral("MainHeight"), QString::number(g.height() * kTwipsPerPixel)}});
     } catch (...) {
         qCWarning(traceFrame) << "keeping the window's place:" << platform::currentErrorText();
     }

@@ -106,8 +106,11 @@ void RecentFileList::LoadMRUList()
 
 void RecentFileList::SaveMRUList() const
 {
+    // The whole list in one change of the store.
+    QList<std::pair<QString, QString>> entries;
     for (int i = 0; i <= lastIndex_; ++i)
-        platform::saveSetting(kSection, QString::number(i), caption(i));
+        entries.append({QString::number(i), caption(i)});
+    platform::saveSettings(kSection, entries);
 }
 
 } // namespace frame

@@ -818,6 +818,10 @@ static bool readToEnd(int fd, QByteArray& bytes)
 WholeRead readWhole(const QString& path, QByteArray& bytes)
 {
     bytes.clear();
+    // A save of the file cut off while it wrote the file in place is undone
+    // first; a file that could not be given its old content back is left.
+    if (restoreInterruptedSave(path))
+        return WholeRead::Unreadable;
     const QByteArray name = QFile::encodeName(path);
     // Opened without waiting, so that a fifo of that name is refused below
     // instead of holding the program until a writer comes.

@@ -1,4 +1,5 @@
 #include "platform/Settings.h"
+#include "platform/FileReplace.h"
 #include "platform/AppInfo.h"
 #include "platform/KeyFile.h"
 #include "platform/TestAccess.h"
@@ -213,6 +214,7 @@ void changeSettings(const std::function<void(KeyFile&)>& change)
 
 QString getSetting(const QString& section, const QString& key, const QString& defaultValue)
 {
+    (void)restoreInterruptedSave(storePath());
     QSettings s(appInfo().title, appInfo().title);
     const QVariant v = s.value(section + QLatin1Char('/') + key);
     return v.isValid() ? v.toString() : defaultValue;
@@ -220,9 +222,18 @@ QString getSetting(const QString& section, const QString& key, const QString& de
 
 void saveSetting(const QString& section, const QString& key, const QString& value)
 {
-    const IniPlace place = iniPlace(section, key);
+    saveSettings(section, {{key, value}});
+}
+
+void saveSettings(const QString& section, const QList<std::pair<QString, QString>>& values)
+{
+    if (values.isEmpty())
+        return;
     changeSettings([&](KeyFile& file) {
-        file.setRaw(place.group, place.key, QString::fromUtf8(iniValue(value)));
+        for (const auto& [key, value] : values) {
+            const IniPlace place = iniPlace(section, key);
+            file.setRaw(place.group, place.key, QString::fromUtf8(iniValue(value)));
+        }
     });
 }
 

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -389,6 +390,15 @@ TEST(Settings, AChangeIsOneSaveAndMakesNoFolder)
     };
     EXPECT_LE(callsOf(testkit::FaultSync, saveList), files * (lockSyncs + 2));
     EXPECT_LE(callsOf(testkit::FaultCreate, saveList), files * (lockCreates + 1));
+    // The programs save such a list, and a window's place, as one change.
+    const auto saveListAtOnce = [&] {
+        QList<std::pair<QString, QString>> entries;
+        for (int i = 1; i <= files; ++i)
+            entries.append({QStringLiteral("File%1").arg(i), QStringLiteral("y")});
+        platform::saveSettings(QStringLiteral("Recent"), entries);
+    };
+    EXPECT_LE(callsOf(testkit::FaultSync, saveListAtOnce), lockSyncs + 2);
+    EXPECT_EQ(platform::getSetting(QStringLiteral("Recent"), QStringLiteral("File9")), QStringLiteral("y"));
 
     // Each file made fails in turn: none of them is a folder, and a change
     // that fails leaves the store as it was.
@@ -408,4 +418,52 @@ TEST(Settings, AChangeIsOneSaveAndMakesNoFolder)
         EXPECT_EQ(testkit::fileBytes(store.path()), before);
         EXPECT_EQ(testkit::namesInFolder(store.folder()), QStringList{QFileInfo(store.path()).fileName()});
     }
+}
+
+// A store with a second name is written into the file itself; a change
+// killed at any of its calls leaves, once the store is read again, the
+// value from before the change or the new one and every other key, never a
+// torn file, and no undo copy after that read.
+TEST(Settings, AChangeKilledAtAnyCallLeavesTheStoreWholeOnceRead)
+{
+    OwnStore store;
+    const QString section = QStringLiteral("Window"), key = QStringLiteral("Top");
+    const QString fresh(30000, QLatin1Char('n'));
+    platform::saveSetting(QStringLiteral("Kept"), QStringLiteral("Key"), QStringLiteral("the user's"));
+    const QString other = store.folder() + QStringLiteral("/second name");
+    ASSERT_EQ(::link(QFile::encodeName(store.path()).constData(), QFile::encodeName(other).constData()), 0);
+    int killed = 0;
+    for (int n = 1; n < 200; ++n) {
+        platform::saveSetting(section, key, QStringLiteral("before"));
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            testkit::FaultPlan plan = countingPlan(store.folder(), testkit::FaultAll | testkit::FaultClose | testkit::FaultUnlink);
+            plan.failAt = n;
+            plan.kill = true;
+            testkit::FaultInjection faults(plan);
+            platform::saveSetting(section, key, fresh);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status))
+            break;
+        ++killed;
+        // A lock file made but not yet written when the kill came is taken
+        // for stale only after half a minute: its part is not this test's.
+        QFile::remove(store.lockPath());
+        testkit::MsgBoxScript msgs;
+        const QString read = platform::getSetting(section, key);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(read == QStringLiteral("before") || read == fresh) << "kill " << n << ": " << read.left(40).toStdString();
+        EXPECT_EQ(platform::getSetting(QStringLiteral("Kept"), QStringLiteral("Key")), QStringLiteral("the user's"))
+            << "kill " << n;
+        EXPECT_LE(msgs.count(), 1);
+        EXPECT_EQ(testkit::fileBytes(other), testkit::fileBytes(store.path())) << "kill " << n;
+        for (const QString& name : testkit::namesInFolder(store.folder()))
+            EXPECT_FALSE(name.endsWith(QStringLiteral(".undo"))) << "kill " << n;
+    }
+    EXPECT_GE(killed, 5);
 }
