@@ -26,6 +26,7 @@
 #include <stdio_ext.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -677,6 +678,38 @@ int sweepFaults(FaultPlan plan, const std::function<void()>& setup, const std::f
     }
     ADD_FAILURE() << "the operation still reached a failing call after " << maxRuns << " runs";
     return maxRuns;
+}
+
+int runKilledAt(FaultPlan plan, int n, const std::function<int()>& step)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork: " << faultText(errno);
+        return -2;
+    }
+    if (child == 0) {
+        plan.failAt = n;
+        plan.kill = true;
+        int result = 0;
+        {
+            FaultInjection faults(plan);
+            result = step();
+        }
+        std::fflush(nullptr);
+        ::_exit(result & 0xff);
+    }
+    int status = 0;
+    pid_t waited = -1;
+    do
+        waited = ::waitpid(child, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    if (waited == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        return -1;
+    if (waited == child && WIFEXITED(status))
+        return WEXITSTATUS(status);
+    ADD_FAILURE() << "the child running the step ended otherwise than by its kill or its end";
+    return -2;
 }
 
 std::string faultText(int error)

@@ -77,6 +77,13 @@ int sweepFaults(FaultPlan plan, const std::function<void()>& setup,
                 const std::function<void()>& operation,
                 const std::function<void(int n, bool fired)>& check, int maxRuns = 4000);
 
+// Runs `step` in a child process with the plan armed so that its call
+// numbered `n` ends the child at once (SIGKILL), as a kill or a power cut
+// ends a program: -1 when the child was killed so, otherwise what `step`
+// returned (0 to 255), the step having gone through without reaching that
+// call. A child that ended in any other way fails the test (-2).
+int runKilledAt(FaultPlan plan, int n, const std::function<int()>& step);
+
 // The name of an errno as a message would give it: strerror's text.
 std::string faultText(int error);
 

@@ -14,10 +14,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <csignal>
 #include <numeric>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -224,27 +221,19 @@ TEST(BackupDatabase, ACopyAfterOneKilledAtAnyCallLeavesNothingBehind)
     int killed = 0;
     for (int n = 1; n < 200; ++n) {
         QFile::remove(copy);
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            testkit::FaultPlan plan;
-            plan.under = dir.path().toStdString();
-            plan.calls = testkit::FaultAll | testkit::FaultClose | testkit::FaultUnlink;
-            plan.failAt = n;
-            plan.kill = true;
-            testkit::FaultInjection faults(plan);
+        testkit::FaultPlan plan;
+        plan.under = dir.path().toStdString();
+        plan.calls = testkit::FaultAll | testkit::FaultClose | testkit::FaultUnlink;
+        const int result = testkit::runKilledAt(plan, n, [&] {
             try {
                 platform::backupDatabase(source, copy, 8 * kPage, false);
             } catch (...) {
-                ::_exit(1);
+                return 1;
             }
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (WIFEXITED(status)) {
-            EXPECT_EQ(WEXITSTATUS(status), 0);
+            return 0;
+        });
+        if (result >= 0) {
+            EXPECT_EQ(result, 0);
             break;
         }
         ++killed;

@@ -632,26 +632,15 @@ TEST(FileReplace, ASaveKilledAtAnyCallLeavesTheOldOrTheNewFileOnceOpened)
         int killed = 0, torn = 0;
         for (int n = 1; n < 200; ++n) {
             ASSERT_NO_FATAL_FAILURE(layOut(path, other, c.existing, old, c.linked));
-            std::fflush(nullptr);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                testkit::FaultPlan plan;
-                plan.under = dir.path().toStdString();
-                plan.calls = testkit::FaultAll | testkit::FaultClose | testkit::FaultUnlink;
-                plan.failAt = n;
-                plan.kill = true;
-                testkit::FaultInjection faults(plan);
-                const bool saved = !platform::replaceFile(path, fresh);
-                ::_exit(saved ? 0 : 1);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            if (WIFEXITED(status)) {
-                EXPECT_EQ(WEXITSTATUS(status), 0);
+            testkit::FaultPlan plan;
+            plan.under = dir.path().toStdString();
+            plan.calls = testkit::FaultAll | testkit::FaultClose | testkit::FaultUnlink;
+            const int result = testkit::runKilledAt(plan, n, [&] { return platform::replaceFile(path, fresh) ? 1 : 0; });
+            if (result >= 0) {
+                EXPECT_EQ(result, 0);
                 break;
             }
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ASSERT_EQ(result, -1);
             ++killed;
             const QByteArray atKill = testkit::fileBytes(path);
             const QStringList undo = namesEndingWith(dir.path(), QStringLiteral(".undo"));
@@ -739,22 +728,12 @@ TEST(FileReplace, AnInPlaceSaveSyncsItsUndoCopyBeforeItTouchesTheFile)
     // file's first write): readable by the user alone, and written back on
     // opening.
     ASSERT_NO_FATAL_FAILURE(layOut(path, other, true, QByteArray(5000, 'o'), true));
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        testkit::FaultPlan plan;
-        plan.under = dir.path().toStdString();
-        plan.calls = testkit::FaultAll | testkit::FaultUnlink;
-        plan.failAt = static_cast<int>(firstWrite) + 1;
-        plan.kill = true;
-        testkit::FaultInjection faults(plan);
-        (void)platform::replaceFile(path, QByteArray(9000, 'n'));
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    testkit::FaultPlan plan;
+    plan.under = dir.path().toStdString();
+    plan.calls = testkit::FaultAll | testkit::FaultUnlink;
+    ASSERT_EQ(testkit::runKilledAt(plan, static_cast<int>(firstWrite) + 1,
+                                   [&] { return platform::replaceFile(path, QByteArray(9000, 'n')) ? 1 : 0; }),
+              -1);
     const QStringList copies = namesEndingWith(dir.path(), QStringLiteral(".undo"));
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(statOf(dir.filePath(copies.first())).st_mode & 07777, 0600u);
@@ -801,13 +780,9 @@ TEST(FileReplace, UndoCopiesOfFilesOfOneNameInTwoClosedFoldersAreKeptApart)
         testkit::FaultPlan plan;
         plan.under = first.toStdString();
         plan.calls = testkit::FaultWrite;
-        plan.failAt = 2;
-        plan.kill = true;
-        testkit::FaultInjection faults(plan);
-        (void)platform::replaceFile(cutOff, fresh);
-        return 0;
+        return testkit::runKilledAt(plan, 2, [&] { return platform::replaceFile(cutOff, fresh) ? 1 : 0; }) == -1 ? 0 : 1;
     });
-    EXPECT_EQ(killed, -1) << "the save was not killed";
+    EXPECT_EQ(killed, 0) << "the save was not killed";
     const QByteArray torn = testkit::fileBytes(cutOff);
     ASSERT_NE(torn, old);
     ASSERT_NE(torn, fresh);

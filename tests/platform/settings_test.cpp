@@ -435,20 +435,13 @@ TEST(Settings, AChangeKilledAtAnyCallLeavesTheStoreWholeOnceRead)
     int killed = 0;
     for (int n = 1; n < 200; ++n) {
         platform::saveSetting(section, key, QStringLiteral("before"));
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            testkit::FaultPlan plan = countingPlan(store.folder(), testkit::FaultAll | testkit::FaultClose | testkit::FaultUnlink);
-            plan.failAt = n;
-            plan.kill = true;
-            testkit::FaultInjection faults(plan);
-            platform::saveSetting(section, key, fresh);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        if (WIFEXITED(status))
+        const testkit::FaultPlan plan =
+            countingPlan(store.folder(), testkit::FaultAll | testkit::FaultClose | testkit::FaultUnlink);
+        if (testkit::runKilledAt(plan, n, [&] {
+                platform::saveSetting(section, key, fresh);
+                return 0;
+            })
+            != -1)
             break;
         ++killed;
         // A lock file made but not yet written when the kill came is taken

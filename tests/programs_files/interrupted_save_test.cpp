@@ -11,8 +11,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using platform::MsgResult;
@@ -48,27 +46,19 @@ TEST(InterruptedSave, OpeningTheFileAfterASaveKilledAtAnyCallShowsOneWholeRecord
             QFile::remove(other);
             frame::writeDataFile(path, before);
             ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-            std::fflush(nullptr);
-            const pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                testkit::FaultPlan plan;
-                plan.under = dir.path().toStdString();
-                plan.calls = testkit::FaultAll | testkit::FaultClose | testkit::FaultUnlink;
-                plan.failAt = n;
-                plan.kill = true;
-                testkit::FaultInjection faults(plan);
+            testkit::FaultPlan plan;
+            plan.under = dir.path().toStdString();
+            plan.calls = testkit::FaultAll | testkit::FaultClose | testkit::FaultUnlink;
+            const int result = testkit::runKilledAt(plan, n, [&] {
                 try {
                     frame::writeDataFile(path, after);
                 } catch (...) {
-                    ::_exit(1);
+                    return 1;
                 }
-                ::_exit(0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            if (WIFEXITED(status)) {
-                EXPECT_EQ(WEXITSTATUS(status), 0);
+                return 0;
+            });
+            if (result >= 0) {
+                EXPECT_EQ(result, 0);
                 break;
             }
             ++killed;
