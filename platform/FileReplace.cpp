@@ -1020,7 +1020,7 @@ std::optional<FileWriteFailure> replaceFile(const QString& path, const FileConte
         return failed;
     }
     temp.forget();
-    if ((error = syncFolder(folder)) != 0) {
+    if (options.syncFolder && (error = syncFolder(folder)) != 0) {
         FileWriteFailure failed = failure(path, error);
         if (backup.has()) {
             if (::rename(backup.name().constData(), target.constData()) != 0)

@@ -71,6 +71,13 @@ struct FileReplaceOptions {
     // new file read and write for everyone the user's umask allows. A file
     // written in place keeps its own.
     int permissions = -1;
+    // Whether the folder is synced once the new file has taken the name, so
+    // that the change of name itself outlasts a power cut. Without it the
+    // new file is still whole on the disk, and after a power cut the name
+    // gives the new file or the old one, whole: for a store of small
+    // preferences that a power cut may take back to the last change (the
+    // settings store), where the sync would cost more than it keeps.
+    bool syncFolder = true;
 };
 
 // Writes the new file's content: `fd` is the new file, open for writing, and

@@ -119,12 +119,12 @@ QByteArray KeyFile::bytes() const
     return out;
 }
 
-bool KeyFile::save(const QString& path) const
+bool KeyFile::save(const QString& path, const FileReplaceOptions& options) const
 {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         return false;
-    return !replaceFile(path, bytes());
+    return !replaceFile(path, bytes(), options);
 }
 
 QString KeyFile::raw(const QString& group, const QString& key) const

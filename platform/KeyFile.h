@@ -37,9 +37,9 @@ public:
     Read read(const QString& path);
     // Whether the file was read whole.
     bool load(const QString& path) { return read(path) == Read::Whole; }
-    // Writes the lines whole (replaceFile), making the folder when it is
-    // not there; false on failure.
-    bool save(const QString& path) const;
+    // Writes the lines whole (replaceFile, with the options given), making
+    // the folder when it is not there; false on failure.
+    bool save(const QString& path, const FileReplaceOptions& options = {}) const;
     // The file's bytes as save writes them.
     QByteArray bytes() const;
 

@@ -206,7 +206,13 @@ void changeSettings(const std::function<void(KeyFile&)>& change)
         return;
     const QByteArray before = file.bytes();
     change(file);
-    if (file.bytes() != before && file.save(path) && existed)
+    // The folder is not synced after the rename, as the store's own writer
+    // never did: after a power cut the store is the one before the change or
+    // the one after, whole, and a change costs no more syncs than that
+    // writer's (its lock's and the new file's).
+    FileReplaceOptions options;
+    options.syncFolder = false;
+    if (file.bytes() != before && file.save(path, options) && existed)
         moveTimeOn(path, was);
 }
 

@@ -381,14 +381,24 @@ TEST(Settings, AChangeIsOneSaveAndMakesNoFolder)
     };
     const int lockSyncs = callsOf(testkit::FaultSync, lock);
     const int lockCreates = callsOf(testkit::FaultCreate, lock);
-    // A recent-file list of nine saved: beyond the lock, each change syncs
-    // the new file and its folder, and makes the new file only.
+    // A recent-file list of nine saved a key at a time: beyond the lock,
+    // each change syncs the new file, and makes the new file only; no more
+    // syncs than the store's own writer makes for the same changes.
     const int files = 9;
     const auto saveList = [&] {
         for (int i = 1; i <= files; ++i)
             platform::saveSetting(QStringLiteral("Recent"), QStringLiteral("File%1").arg(i), QStringLiteral("x"));
     };
-    EXPECT_LE(callsOf(testkit::FaultSync, saveList), files * (lockSyncs + 2));
+    const auto saveListAsTheStoreDoes = [&] {
+        for (int i = 1; i <= files; ++i) {
+            QSettings own(platform::appInfo().title, platform::appInfo().title);
+            own.setValue(QStringLiteral("Recent/File%1").arg(i), QStringLiteral("z"));
+            own.sync();
+        }
+    };
+    const int storeSyncs = callsOf(testkit::FaultSync, saveListAsTheStoreDoes);
+    EXPECT_LE(callsOf(testkit::FaultSync, saveList), files * (lockSyncs + 1));
+    EXPECT_LE(callsOf(testkit::FaultSync, saveList), storeSyncs);
     EXPECT_LE(callsOf(testkit::FaultCreate, saveList), files * (lockCreates + 1));
     // The programs save such a list, and a window's place, as one change.
     const auto saveListAtOnce = [&] {
@@ -397,7 +407,7 @@ TEST(Settings, AChangeIsOneSaveAndMakesNoFolder)
             entries.append({QStringLiteral("File%1").arg(i), QStringLiteral("y")});
         platform::saveSettings(QStringLiteral("Recent"), entries);
     };
-    EXPECT_LE(callsOf(testkit::FaultSync, saveListAtOnce), lockSyncs + 2);
+    EXPECT_LE(callsOf(testkit::FaultSync, saveListAtOnce), lockSyncs + 1);
     EXPECT_EQ(platform::getSetting(QStringLiteral("Recent"), QStringLiteral("File9")), QStringLiteral("y"));
 
     // Each file made fails in turn: none of them is a folder, and a change
