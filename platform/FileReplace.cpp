@@ -91,13 +91,14 @@ bool sameOpenFile(int a, int b)
 // a save that is still writing.
 constexpr auto kLockWait = std::chrono::seconds(5);
 
-// Takes the exclusive lock (flock) on `fd`; with `wait`, waits for another
-// holder for a few seconds. False, with errno set, when it was not had.
-bool lockDescriptor(int fd, bool wait)
+// Takes the exclusive lock (flock) on `fd`, or the shared one; with `wait`,
+// waits for another holder for a few seconds. False, with errno set, when it
+// was not had.
+bool lockDescriptor(int fd, bool wait, int kind = LOCK_EX)
 {
     const auto until = std::chrono::steady_clock::now() + kLockWait;
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(fd, kind | LOCK_NB) == 0)
             return true;
         if (errno == EINTR)
             continue;
@@ -799,6 +800,12 @@ static bool readToEnd(int fd, QByteArray& bytes)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    // A save of the programs holds the file's lock while it writes into it
+    // (or while it puts a new file in its place): the read waits for it, a
+    // few seconds at the most, so as never to take a file half written for
+    // the whole.
+    if (!lockDescriptor(fd, true, LOCK_SH) || ::fstat(fd, &st) != 0)
         return false;
     bytes.reserve(static_cast<qsizetype>(st.st_size));
     char buffer[65536];

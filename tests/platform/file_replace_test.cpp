@@ -584,8 +584,11 @@ TEST(FileReplace, TwoProcessesSavingOneFileAtOnceBothSucceed)
                         if (++failures == 1)
                             std::fprintf(stderr, "%s\n", qPrintable(failed->description()));
                     }
-                    const QByteArray now = testkit::fileBytes(path);
-                    if (now != contents[0] && now != contents[1])
+                    // Read as the programs read a file they are to write
+                    // back, which waits for a save writing into it.
+                    QByteArray now;
+                    if (platform::readWhole(path, now) != platform::WholeRead::Whole
+                        || (now != contents[0] && now != contents[1]))
                         failures += 1000;
                 }
                 ::_exit(std::min(failures, 250));

@@ -10,7 +10,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using platform::WholeRead;
@@ -102,4 +107,30 @@ TEST(WholeRead, AReadThatFailsPartWayIsUnreadableAndAnInterruptedOneGoesOn)
         EXPECT_TRUE(faults.fired());
         EXPECT_EQ(bytes, c.read == WholeRead::Whole ? content : QByteArray());
     }
+}
+
+// A save of the programs holds the file's lock while it writes into it: a
+// read waits for it to let go, and then reads the file as the save left it.
+TEST(WholeRead, AReadWaitsForASaveWritingIntoTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mimeapps.list"));
+    ASSERT_TRUE(testkit::writeFileBytes(path, "[Default Applications]\nhalf"));
+    const int save = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(save, 0);
+    ASSERT_EQ(::flock(save, LOCK_EX), 0);
+    std::atomic<bool> done{false};
+    QByteArray bytes;
+    WholeRead read = WholeRead::Missing;
+    std::thread reader([&] {
+        read = platform::readWhole(path, bytes);
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(done) << "the file was read while a save held it";
+    ASSERT_EQ(::pwrite(save, "[Default Applications]\nwhole\n", 29, 0), 29);
+    ::close(save);
+    reader.join();
+    EXPECT_EQ(read, WholeRead::Whole);
+    EXPECT_EQ(bytes, QByteArray("[Default Applications]\nwhole\n"));
 }
