@@ -694,7 +694,11 @@ int runKilledAt(FaultPlan plan, int n, const std::function<int()>& step)
         int result = 0;
         {
             FaultInjection faults(plan);
-            result = step();
+            try {
+                result = step();
+            } catch (...) {
+                result = 1;
+            }
         }
         std::fflush(nullptr);
         ::_exit(result & 0xff);

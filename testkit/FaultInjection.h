@@ -80,8 +80,9 @@ int sweepFaults(FaultPlan plan, const std::function<void()>& setup,
 // Runs `step` in a child process with the plan armed so that its call
 // numbered `n` ends the child at once (SIGKILL), as a kill or a power cut
 // ends a program: -1 when the child was killed so, otherwise what `step`
-// returned (0 to 255), the step having gone through without reaching that
-// call. A child that ended in any other way fails the test (-2).
+// returned (0 to 255; 1 for a step that threw), the step having gone
+// through without reaching that call. A child that ended in any other way
+// fails the test (-2).
 int runKilledAt(FaultPlan plan, int n, const std::function<int()>& step);
 
 // The name of an errno as a message would give it: strerror's text.

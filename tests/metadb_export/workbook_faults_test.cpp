@@ -37,6 +37,34 @@ QByteArray partsButCreationTime(const QString& xlsx)
     return unzip.readAllStandardOutput();
 }
 
+// The temporary folder (TMPDIR) at `folder` while it lives.
+class TemporaryFolderAt {
+public:
+    explicit TemporaryFolderAt(const QString& folder)
+        : saved_(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolderAt() { qputenv("TMPDIR", saved_); }
+    TemporaryFolderAt(const TemporaryFolderAt&) = delete;
+    TemporaryFolderAt& operator=(const TemporaryFolderAt&) = delete;
+
+private:
+    QByteArray saved_;
+};
+
+// Exports the database as `xlsx` once without faults: its parts but for the
+// creation time, whose sheet the digits' rewrite wrote again; empty (and a
+// test failure) otherwise.
+QByteArray exportedWithNumbersWrittenAgain(const QString& db, const QString& xlsx,
+                                           const metadb::WorkbookExportHooks& hooks)
+{
+    EXPECT_EQ(metadb::exportWorkbook(db, xlsx, hooks), metadb::WorkbookSave::Saved);
+    const QByteArray whole = partsButCreationTime(xlsx);
+    EXPECT_TRUE(whole.contains("11.905222543052886")) << "the sheet was not written again";
+    return whole.contains("11.905222543052886") ? whole : QByteArray();
+}
+
 } // namespace
 
 TEST(WorkbookExportFaults, AWorkbookTornInTheTemporaryFolderIsNotSaved)
@@ -54,16 +82,12 @@ TEST(WorkbookExportFaults, AWorkbookTornInTheTemporaryFolderIsNotSaved)
     fillTable(db, QStringLiteral("notes"), 400,
               [](int i) { return QStringLiteral("%1, 'note %1 of the study file'").arg(i); });
 
-    const QByteArray savedTmp = qgetenv("TMPDIR");
-    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", savedTmp); });
-    qputenv("TMPDIR", QFile::encodeName(target.path()));
-
+    const TemporaryFolderAt inTarget(target.path());
     const QString xlsx = target.filePath(QStringLiteral("studies.xlsx"));
     metadb::WorkbookExportHooks yes;
     yes.confirmReplace = [](const QString&) { return true; };
-    ASSERT_EQ(metadb::exportWorkbook(db, xlsx, yes), metadb::WorkbookSave::Saved);
-    const QByteArray whole = partsButCreationTime(xlsx);
-    ASSERT_TRUE(whole.contains("11.905222543052886")) << "the sheet was not written again";
+    const QByteArray whole = exportedWithNumbersWrittenAgain(db, xlsx, yes);
+    ASSERT_FALSE(whole.isEmpty());
 
     const QByteArray earlier("earlier workbook");
     for (const int error : {ENOSPC, EIO}) {
@@ -164,16 +188,12 @@ TEST(WorkbookExportFaults, AWriteLostInTheTemporaryFolderIsFoundByReadingBack)
                       QStringLiteral("insert into t values (11.905222543052886, 'a note')"),
                       QStringLiteral("insert into t values (0.5, 'another note')")});
 
-    const QByteArray savedTmp = qgetenv("TMPDIR");
-    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", savedTmp); });
-    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
-
+    const TemporaryFolderAt inTemporary(temporary.path());
     const QString xlsx = target.filePath(QStringLiteral("studies.xlsx"));
     metadb::WorkbookExportHooks yes;
     yes.confirmReplace = [](const QString&) { return true; };
-    ASSERT_EQ(metadb::exportWorkbook(db, xlsx, yes), metadb::WorkbookSave::Saved);
-    const QByteArray whole = partsButCreationTime(xlsx);
-    ASSERT_TRUE(whole.contains("11.905222543052886")) << "the sheet was not written again";
+    const QByteArray whole = exportedWithNumbersWrittenAgain(db, xlsx, yes);
+    ASSERT_FALSE(whole.isEmpty());
 
     const QByteArray earlier("earlier workbook");
     testkit::FaultPlan plan;

@@ -225,11 +225,7 @@ TEST(BackupDatabase, ACopyAfterOneKilledAtAnyCallLeavesNothingBehind)
         plan.under = dir.path().toStdString();
         plan.calls = testkit::FaultAll | testkit::FaultClose | testkit::FaultUnlink;
         const int result = testkit::runKilledAt(plan, n, [&] {
-            try {
-                platform::backupDatabase(source, copy, 8 * kPage, false);
-            } catch (...) {
-                return 1;
-            }
+            platform::backupDatabase(source, copy, 8 * kPage, false);
             return 0;
         });
         if (result >= 0) {

@@ -50,11 +50,7 @@ TEST(InterruptedSave, OpeningTheFileAfterASaveKilledAtAnyCallShowsOneWholeRecord
             plan.under = dir.path().toStdString();
             plan.calls = testkit::FaultAll | testkit::FaultClose | testkit::FaultUnlink;
             const int result = testkit::runKilledAt(plan, n, [&] {
-                try {
-                    frame::writeDataFile(path, after);
-                } catch (...) {
-                    return 1;
-                }
+                frame::writeDataFile(path, after);
                 return 0;
             });
             if (result >= 0) {
