@@ -10,6 +10,7 @@
 #define _GNU_SOURCE
 #endif
 #include "testkit/FaultInjection.h"
+#include "testkit/ChildProcess.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -682,35 +683,19 @@ int sweepFaults(FaultPlan plan, const std::function<void()>& setup, const std::f
 
 int runKilledAt(FaultPlan plan, int n, const std::function<int()>& step)
 {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ADD_FAILURE() << "fork: " << faultText(errno);
-        return -2;
-    }
-    if (child == 0) {
-        plan.failAt = n;
-        plan.kill = true;
-        int result = 0;
-        {
-            FaultInjection faults(plan);
-            try {
-                result = step();
-            } catch (...) {
-                result = 1;
-            }
+    plan.failAt = n;
+    plan.kill = true;
+    const int status = childStatus([&] {
+        FaultInjection faults(plan);
+        try {
+            return step();
+        } catch (...) {
+            return 1;
         }
-        std::fflush(nullptr);
-        ::_exit(result & 0xff);
-    }
-    int status = 0;
-    pid_t waited = -1;
-    do
-        waited = ::waitpid(child, &status, 0);
-    while (waited < 0 && errno == EINTR);
-    if (waited == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+    });
+    if (status >= 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         return -1;
-    if (waited == child && WIFEXITED(status))
+    if (status >= 0 && WIFEXITED(status))
         return WEXITSTATUS(status);
     ADD_FAILURE() << "the child running the step ended otherwise than by its kill or its end";
     return -2;

@@ -4,6 +4,8 @@
 // (which only root may take, so these tests run in full where the suite runs
 // as root, as CI does) and ends with the step's result. The users need no
 // names: the system checks numbers only.
+#include "testkit/ChildProcess.h"
+
 #include <sys/types.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -38,29 +40,18 @@ inline bool canActAsOtherUsers() { return ::geteuid() == 0; }
 // as its own user.
 inline int runAsUser(const TestUser& user, mode_t umask, const std::function<int()>& step)
 {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
+    const int status = childStatus([&] {
         const bool become = ::geteuid() == 0;
         if (become
             && (::setgroups(user.groups.size(), user.groups.data()) != 0 || ::setgid(user.gid) != 0
                 || ::setuid(user.uid) != 0))
-            ::_exit(254);
+            return 254;
         if (!become && user.uid != ::geteuid())
-            ::_exit(254);
+            return 254;
         ::umask(umask);
-        const int result = step();
-        std::fflush(nullptr);
-        ::_exit(result & 0xff);
-    }
-    int status = 0;
-    pid_t waited = -1;
-    do
-        waited = ::waitpid(child, &status, 0);
-    while (waited < 0 && errno == EINTR);
-    if (waited < 0 || !WIFEXITED(status) || WEXITSTATUS(status) == 254)
+        return step();
+    });
+    if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) == 254)
         return -1;
     return WEXITSTATUS(status);
 }
