@@ -18,6 +18,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <initializer_list>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -187,8 +188,8 @@ bool parseOwnName(const QByteArray& entry, const QByteArray& tag, OwnEntry* out)
     return true;
 }
 
-// The save's names with this tag in the folder.
-std::vector<OwnEntry> ownEntries(const QByteArray& place, const QByteArray& tag)
+// The save's names with these tags in the folder, read in one pass.
+std::vector<OwnEntry> ownEntries(const QByteArray& place, std::initializer_list<QByteArray> tags)
 {
     std::vector<OwnEntry> found;
     DIR* dir = ::opendir(place.constData());
@@ -196,8 +197,11 @@ std::vector<OwnEntry> ownEntries(const QByteArray& place, const QByteArray& tag)
         return found;
     while (const dirent* entry = ::readdir(dir)) {
         OwnEntry own;
-        if (parseOwnName(QByteArray(entry->d_name), tag, &own))
-            found.push_back(own);
+        for (const QByteArray& tag : tags)
+            if (parseOwnName(QByteArray(entry->d_name), tag, &own)) {
+                found.push_back(own);
+                break;
+            }
     }
     ::closedir(dir);
     return found;
@@ -324,11 +328,11 @@ void removeIfAbandoned(const QByteArray& path)
     ::close(lock);
 }
 
-// Removes what saves with this tag that were stopped left in the folder,
+// Removes what saves with these tags that were stopped left in the folder,
 // but for the undo copies, which are written back instead.
-void removeLeftovers(const QByteArray& place, const QByteArray& tag)
+void removeLeftovers(const QByteArray& place, std::initializer_list<QByteArray> tags)
 {
-    const std::vector<OwnEntry> found = ownEntries(place, tag);
+    const std::vector<OwnEntry> found = ownEntries(place, tags);
     for (const OwnEntry& own : found)
         if (!own.engineJournal && own.kind != "undo")
             removeIfAbandoned(place + '/' + own.name);
@@ -596,7 +600,7 @@ std::optional<FileWriteFailure> restoreAt(const QByteArray& target)
         places.push_back(temp);
     bool restored = false;
     for (const QByteArray& place : places) {
-        for (const OwnEntry& own : ownEntries(place, tag)) {
+        for (const OwnEntry& own : ownEntries(place, {tag})) {
             if (own.kind != "undo" || own.engineJournal)
                 continue;
             FileWriteFailure failed;
@@ -649,7 +653,10 @@ std::optional<FileWriteFailure> saveInPlace(const QString& path, const QByteArra
         }
     }
     const QByteArray tag = tagOf(target);
-    removeLeftovers(place, tag);
+    // What stopped saves in place left beside the file went with the save's
+    // clean-up of the folder; those in the temporary folder go here.
+    if (place != folder)
+        removeLeftovers(place, {tag});
 
     OwnFile fresh, undo;
     int freshFd = -1, undoFd = -1, file = -1;
@@ -885,7 +892,7 @@ void removeStoppedSaves(const QString& path)
     if (path.isEmpty())
         return;
     const QFileInfo info(QFile::decodeName(targetOf(path, false)));
-    removeLeftovers(QFile::encodeName(info.absolutePath()), tagOf(QFile::encodeName(info.fileName())));
+    removeLeftovers(QFile::encodeName(info.absolutePath()), {tagOf(QFile::encodeName(info.fileName()))});
 }
 
 std::optional<FileWriteFailure> replaceFile(const QString& path, const FileContentWriter& content,
@@ -900,14 +907,15 @@ std::optional<FileWriteFailure> replaceFile(const QString& path, const FileConte
     const QByteArray tag = tagOf(name);
 
     // A save of the file that was cut off while it wrote the file in place
-    // is undone first; then what stopped saves of it left goes, before the
-    // file is looked at, so that a second name they left is not counted as
-    // one of its links.
+    // is undone first; then what stopped saves of it left beside it goes
+    // (those by a rename, tagged by its name, and those in place, by its
+    // path), before the file is looked at, so that a second name they left
+    // is not counted as one of its links.
     if (auto failed = restoreAt(target)) {
         failed->path = path;
         return failed;
     }
-    removeLeftovers(folder, tag);
+    removeLeftovers(folder, {tag, tagOf(target)});
 
     struct stat old {};
     const bool exists = ::lstat(target.constData(), &old) == 0;
