@@ -1008,7 +1008,10 @@ std::optional<FileWriteFailure> replaceFile(const QString& path, const FileConte
         const QByteArray second = ownName(folder, tag, "old");
         if (::linkat(AT_FDCWD, target.constData(), AT_FDCWD, second.constData(), 0) != 0) {
             error = errno;
-            if (error == EEXIST)
+            // A name taken, or a file that another save replaced in the very
+            // moment of the link (the system then finds the file it looked up
+            // without names): another try.
+            if (error == EEXIST || error == ENOENT)
                 continue;
             if (linkUnsupported(error))
                 break;
