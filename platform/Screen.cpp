@@ -142,6 +142,41 @@ bool accountedFor(const std::vector<ReservedStrip>& strips, const QRect& desktop
     });
 }
 
+// A scaled monitor's size in the X server's pixels is known to a pixel or
+// two.
+constexpr int kRounding = 2;
+
+// The part of the window on the monitor and the edge it lies along when it
+// is a bar there: it reaches that edge, is thin across it (a quarter of the
+// monitor at the most) and long along it (more than twice as long as it is
+// thick). Along two edges, as in a corner, the one it takes less from.
+std::optional<ReservedStrip> barOn(const QRect& monitor, const QRect& window)
+{
+    const QRect on = window & monitor;
+    if (on.isEmpty())
+        return std::nullopt;
+    std::optional<ReservedStrip> best;
+    int thinnest = 0;
+    for (ReservedStrip::Edge edge : kEdges) {
+        const bool across = edge == ReservedStrip::Top || edge == ReservedStrip::Bottom;
+        const int thick = across ? on.height() : on.width();
+        const int length = across ? on.width() : on.height();
+        const int whole = across ? monitor.height() : monitor.width();
+        bool reaches = false;
+        switch (edge) {
+        case ReservedStrip::Left: reaches = on.left() <= monitor.left() + kRounding; break;
+        case ReservedStrip::Right: reaches = on.right() >= monitor.right() - kRounding; break;
+        case ReservedStrip::Top: reaches = on.top() <= monitor.top() + kRounding; break;
+        case ReservedStrip::Bottom: reaches = on.bottom() >= monitor.bottom() - kRounding; break;
+        }
+        if (!reaches || thick * 4 > whole || length <= 2 * thick)
+            continue;
+        if (!best || thick < thinnest)
+            best = ReservedStrip{edge, on}, thinnest = thick;
+    }
+    return best;
+}
+
 } // namespace
 
 QRect monitorWorkArea(const QRect& monitor, double ratio, const std::vector<ReservedStrip>& strips,
@@ -158,14 +193,29 @@ QRect monitorWorkArea(const QRect& monitor, double ratio, const std::vector<Rese
         if (const QRect cut = cutAlong(area, s.edge, s.rect); !cut.isEmpty())
             area = cut;
     }
+    // The window manager's own bars on this monitor, whether or not its
+    // desktop area leaves them out: some cut the desktop area along the
+    // whole screen's edge, on another monitor, and some not at all.
+    for (const QRect& w : ownWindows)
+        if (const std::optional<ReservedStrip> bar = barOn(native, w))
+            if (const QRect cut = cutAlong(area, bar->edge, bar->rect); !cut.isEmpty())
+                area = cut;
     if (desktopArea && !desktopArea->isEmpty()) {
-        // A scaled monitor's size in the X server's pixels is known to a
-        // pixel or two.
-        constexpr int kRounding = 2;
         const std::vector<QRect> all = monitors.empty() ? std::vector<QRect>{native} : monitors;
         for (ReservedStrip::Edge edge : kEdges) {
             const int cut = cutBy(native, *desktopArea, edge);
             if (cut == 0 || accountedFor(strips, *desktopArea, edge))
+                continue;
+            // A bar of the window manager's own along that edge of any
+            // monitor is what the desktop area leaves out there, and is cut
+            // from its monitor above: the band cuts no monitor.
+            const bool barAlongEdge = std::any_of(all.begin(), all.end(), [&](const QRect& m) {
+                return std::any_of(ownWindows.begin(), ownWindows.end(), [&](const QRect& w) {
+                    const std::optional<ReservedStrip> bar = barOn(m, w);
+                    return bar && bar->edge == edge;
+                });
+            });
+            if (barAlongEdge)
                 continue;
             int least = cut;
             for (const QRect& m : all)

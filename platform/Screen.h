@@ -47,16 +47,19 @@ std::vector<ReservedStrip> reservedStrips(const std::vector<long>& strut, const 
 // manager's _NET_WORKAREA) and `monitors` (every monitor of the screen; this
 // one alone when empty) are in the X server's pixels.
 //
-// The monitor less the strips on it, and less what the desktop area cuts
-// from its edges that no strip accounts for (a bar of the window manager's
-// own). A desktop area is one rectangle across all monitors: an edge of it
-// cuts a monitor only where it cuts that monitor least of all monitors it
-// crosses (the bar lies along that monitor's edge; a monitor that reaches
-// further is not cut by another's bar). Where it cuts several monitors
-// alike and the window manager shows windows of its own (`ownWindows`, in
-// the X server's pixels) in the band it cuts from some of them, only those
-// are cut. Where that leaves nothing, `fallback`. Never larger than
-// `fallback` where that lies on the monitor. Strips that would leave
+// The monitor less the strips on it, less the bars the window manager shows
+// on it (those of `ownWindows`, its shown windows in the X server's pixels,
+// that lie thin and long along an edge of the monitor) whatever the desktop
+// area says, and less what the desktop area cuts from its edges that
+// neither a strip nor such a bar accounts for (a bar of the window
+// manager's own that is not known otherwise). A desktop area is one
+// rectangle across all monitors: an edge of it cuts a monitor only where it
+// cuts that monitor least of all monitors it crosses (the bar lies along
+// that monitor's edge; a monitor that reaches further is not cut by
+// another's bar). Where it cuts several monitors alike and the window
+// manager shows windows of its own in the band it cuts from some of them,
+// only those are cut. Where that leaves nothing, `fallback`. Never larger
+// than `fallback` where that lies on the monitor. Strips that would leave
 // nothing of the monitor are another monitor's.
 QRect monitorWorkArea(const QRect& monitor, double ratio, const std::vector<ReservedStrip>& strips,
                       const std::optional<QRect>& desktopArea, const QRect& fallback,

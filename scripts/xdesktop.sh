@@ -5,7 +5,7 @@
 # afterwards; the command's exit status is the script's.
 #
 #   scripts/xdesktop.sh [-s WIDTHxHEIGHT] [-f SCALE] [-p PANEL_HEIGHT] [-b PANEL_TOOL] [-w WM]
-#                       [-m MONITORS] [-e EDGE] [-t] command [args]
+#                       [-m MONITORS] [-e EDGE] [-t] [-T EDGE] command [args]
 #
 #   -s  screen size in pixels (default 1366x768)
 #   -f  Qt's scale factor for the command (QT_SCALE_FACTOR; default 1)
@@ -22,7 +22,10 @@
 #   -e  the edge the panels lie along: bottom (default) or top; with -m, a
 #       comma-separated list may give each monitor's (the last for the rest)
 #   -t  the window manager shows its own bar as well (fluxbox's toolbar,
-#       icewm's task bar, along the bottom of the primary monitor)
+#       icewm's task bar, along the bottom of the primary monitor); the
+#       command starts once the bar is shown
+#   -T  as -t, with the bar along the given edge of the primary monitor:
+#       bottom or top
 #
 # The command runs with DISPLAY set to the new display and
 # QT_QPA_PLATFORM=xcb; with -m, DESKTOP_MONITORS is the list of monitors and
@@ -37,7 +40,8 @@ MONITORS=""
 EDGE=bottom
 SIZE_GIVEN=""
 WM_BAR=""
-while getopts s:f:p:b:w:m:e:t opt; do
+BAR_EDGE=bottom
+while getopts s:f:p:b:w:m:e:tT: opt; do
   case "$opt" in
     s) SIZE="$OPTARG"; SIZE_GIVEN=1 ;;
     f) SCALE="$OPTARG" ;;
@@ -47,7 +51,8 @@ while getopts s:f:p:b:w:m:e:t opt; do
     m) MONITORS="$OPTARG" ;;
     e) EDGE="$OPTARG" ;;
     t) WM_BAR=1 ;;
-    *) echo "usage: $0 [-s WxH] [-f scale] [-p panel] [-b panel_tool] [-w wm] [-m monitors] [-e edge] [-t] command [args]" >&2; exit 2 ;;
+    T) WM_BAR=1; BAR_EDGE="$OPTARG" ;;
+    *) echo "usage: $0 [-s WxH] [-f scale] [-p panel] [-b panel_tool] [-w wm] [-m monitors] [-e edge] [-t] [-T edge] command [args]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -63,8 +68,18 @@ for e in $(echo "$EDGE" | tr ',' ' '); do
     *) echo "xdesktop: a panel's edge is bottom or top, not $e" >&2; exit 2 ;;
   esac
 done
+case "$BAR_EDGE" in
+  bottom|top) ;;
+  *) echo "xdesktop: the window manager's bar lies along the bottom or top, not $BAR_EDGE" >&2; exit 2 ;;
+esac
+[ -n "$WM_BAR" ] || [ "$BAR_EDGE" = bottom ] || { echo "xdesktop: -T needs a window manager with a bar" >&2; exit 2; }
+case "$WM" in
+  fluxbox|icewm) ;;
+  *) [ -z "$WM_BAR" ] || { echo "xdesktop: $WM shows no bar of its own (-t is for fluxbox or icewm)" >&2; exit 2; } ;;
+esac
 [ -n "$MONITORS" ] || [ "${EDGE#*,}" = "$EDGE" ] || { echo "xdesktop: one edge without -m" >&2; exit 2; }
 NEEDED="Xvfb $WM"
+[ -z "$WM_BAR" ] || NEEDED="$NEEDED xwininfo"
 if [ -n "$MONITORS" ]; then
   NEEDED="$NEEDED xrandr"
   MONITORS=$(echo "$MONITORS" | tr ',' ' ')
@@ -152,7 +167,11 @@ case "$WM" in
     {
       if [ -n "$WM_BAR" ]; then
         echo "session.screen0.toolbar.visible: true"
-        echo "session.screen0.toolbar.placement: BottomCenter"
+        if [ "$BAR_EDGE" = top ]; then
+          echo "session.screen0.toolbar.placement: TopCenter"
+        else
+          echo "session.screen0.toolbar.placement: BottomCenter"
+        fi
         echo "session.screen0.toolbar.onhead: 1"
       else
         echo "session.screen0.toolbar.visible: false"
@@ -169,6 +188,7 @@ case "$WM" in
     # Without its task bar (unless -t).
     mkdir -p "$TMP/icewm"
     echo "ShowTaskBar=${WM_BAR:-0}" >"$TMP/icewm/preferences"
+    [ "$BAR_EDGE" != top ] || echo "TaskBarAtTop=1" >>"$TMP/icewm/preferences"
     HOME="$TMP" ICEWM_PRIVCFG="$TMP/icewm" icewm >"$TMP/wm.log" 2>&1 &
     ;;
   *)
@@ -202,6 +222,42 @@ if [ "$PANEL" -gt 0 ]; then
   fi
 else
   sleep 1
+fi
+
+# The window manager's bar: a shown window at the top of the window tree
+# that lies along the primary monitor's edge, at least half as wide as the
+# monitor and thin. The command starts once it is there, so that the
+# desktop it finds is the whole one.
+if [ -n "$WM_BAR" ]; then
+  primary=${MONITORS%% *}
+  [ -n "$primary" ] || primary="${SIZE}+0+0"
+  pw=${primary%%x*}; rest=${primary#*x}; ph=${rest%%+*}
+  rest=${rest#*+}; px=${rest%%+*}; py=${rest#*+}
+  bar_shown() {
+    for w in $(xwininfo -root -children 2>/dev/null | awk -v pw="$pw" -v ph="$ph" -v px="$px" -v py="$py" -v edge="$BAR_EDGE" '
+      $1 ~ /^0x/ {
+        # 0x400061 "name": ("class" "Class")  WIDTHxHEIGHT+X+Y  +X+Y, the
+        # size inside the border, the place of the border.
+        split($(NF - 1), g, "x"); split(g[2], p, "+")
+        w = g[1]; h = p[1]; x = p[2]; y = p[3]
+        if (h > ph / 8 || w < pw / 2 || x + w <= px || x >= px + pw) next
+        if (edge == "top" && y <= py + 2 && y + h > py) print $1
+        if (edge == "bottom" && y + h >= py + ph - 4 && y < py + ph) print $1
+      }'); do
+      xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' && return 0
+    done
+    return 1
+  }
+  i=0
+  until bar_shown; do
+    i=$((i + 1))
+    if [ $i -gt 200 ]; then
+      echo "xdesktop: $WM showed no bar along the $BAR_EDGE of the primary monitor" >&2
+      cat "$TMP/wm.log" >&2
+      exit 2
+    fi
+    sleep 0.05
+  done
 fi
 
 QT_QPA_PLATFORM=xcb

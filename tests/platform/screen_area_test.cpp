@@ -156,6 +156,23 @@ TEST(ScreenArea, EachMonitorLessThePanelsOnIt)
     const std::vector<QRect> mixedMonitors = {{1920, 0, 1366, 768}, {0, 0, 1920, 1080}};
     const auto taskBar = platform::reservedStrips({0, 0, 0, 26}, mixed, QRect(1920, 742, 1366, 26));
     const QRect taskBarArea(0, 0, 3286, 742);
+    // A tool bar along the bottom of a 1024 x 600 primary beside a
+    // 1920 x 1080 monitor, left of it and right of it, panels on top: the
+    // desktop area is cut at the bottom of the whole screen, which lies on
+    // the taller monitor alone.
+    const QSize shortRoot(2944, 1080);
+    const std::vector<QRect> shortLeft = {{0, 0, 1024, 600}, {1024, 0, 1920, 1080}};
+    const auto shortLeftPanels = stripsOf({topStrut(32, 0, 1023), topStrut(32, 1024, 2943)}, shortRoot);
+    const std::vector<QRect> shortLeftBar = {QRect(0, 580, 1024, 20), QRect(-1, -1, 1, 1)};
+    const std::vector<QRect> shortRight = {{1920, 0, 1024, 600}, {0, 0, 1920, 1080}};
+    const auto shortRightPanels = stripsOf({topStrut(32, 1920, 2943), topStrut(32, 0, 1919)}, shortRoot);
+    const std::vector<QRect> shortRightBar = {QRect(1920, 580, 1024, 20), QRect(-1, -1, 1, 1)};
+    const QRect shortArea(0, 32, 2944, 1028);
+    // A task bar along the top of the left of two, panels along the bottom:
+    // the desktop area leaves out the panels alone.
+    const auto bottomPanels = stripsOf({bottomStrut(20, 0, 1365), bottomStrut(20, 1366, 2731)}, pair);
+    const std::vector<QRect> topTaskBar = {QRect(0, 0, 1366, 26), QRect(-1, -1, 1, 1)};
+    const QRect bottomPanelsArea(0, 0, 2732, 748);
     // Scaled, the area is rounded as Qt rounds a monitor's, and kept within
     // the monitor.
 
@@ -247,6 +264,33 @@ TEST(ScreenArea, EachMonitorLessThePanelsOnIt)
          {0, 0, 1536, 864}, {0, 0, 1536, 864}, mixedMonitors},
         {"a bar without a strut, one monitor", {0, 0, 1366, 768}, 1, {}, QRect(0, 0, 1366, 742), {0, 0, 1366, 768},
          {0, 0, 1366, 742}},
+        // The window manager's own bars whatever its desktop area says.
+        {"a tool bar on a shorter primary", {0, 0, 1024, 600}, 1, shortLeftPanels, shortArea, {0, 0, 1024, 600},
+         {0, 32, 1024, 548}, shortLeft, shortLeftBar},
+        {"the taller monitor right of it", {1024, 0, 1920, 1080}, 1, shortLeftPanels, shortArea,
+         {1024, 0, 1920, 1080}, {1024, 32, 1920, 1048}, shortLeft, shortLeftBar},
+        {"a tool bar on a shorter primary at 1.5", {0, 0, 683, 400}, 1.5, shortLeftPanels, shortArea,
+         {0, 0, 683, 400}, {0, 21, 683, 365}, shortLeft, shortLeftBar},
+        {"a tool bar on a shorter primary on the right", {1920, 0, 1024, 600}, 1, shortRightPanels, shortArea,
+         {1920, 0, 1024, 600}, {1920, 32, 1024, 548}, shortRight, shortRightBar},
+        {"the taller monitor left of it", {0, 0, 1920, 1080}, 1, shortRightPanels, shortArea, {0, 0, 1920, 1080},
+         {0, 32, 1920, 1048}, shortRight, shortRightBar},
+        {"a task bar on top the desktop area keeps", {0, 0, 1366, 768}, 1, bottomPanels, bottomPanelsArea,
+         {0, 0, 1366, 768}, {0, 26, 1366, 722}, pairMonitors, topTaskBar},
+        {"that task bar at 1.25", {0, 0, 1093, 614}, 1.25, bottomPanels, bottomPanelsArea, {0, 0, 1093, 614},
+         {0, 21, 1093, 578}, pairMonitors, topTaskBar},
+        {"the monitor beside that task bar", {1366, 0, 1366, 768}, 1, bottomPanels, bottomPanelsArea,
+         {1366, 0, 1366, 768}, {1366, 0, 1366, 748}, pairMonitors, topTaskBar},
+        {"a bar of its own along a side", {0, 0, 1366, 768}, 1, {}, QRect(0, 0, 2732, 768), {0, 0, 1366, 768},
+         {30, 0, 1336, 768}, pairMonitors, {QRect(0, 0, 30, 768)}},
+        // Windows of its own that are no bar: too thick, too short, or
+        // away from the edges.
+        {"a window of its own over a third of the monitor", {0, 0, 1366, 768}, 1, bottomPanels, bottomPanelsArea,
+         {0, 0, 1366, 768}, {0, 0, 1366, 748}, pairMonitors, {QRect(0, 0, 1366, 300)}},
+        {"a small window of its own in a corner", {0, 0, 1366, 768}, 1, bottomPanels, bottomPanelsArea,
+         {0, 0, 1366, 768}, {0, 0, 1366, 748}, pairMonitors, {QRect(0, 0, 40, 30), QRect(-1, -1, 1, 1)}},
+        {"a window of its own away from the edges", {0, 0, 1366, 768}, 1, bottomPanels, bottomPanelsArea,
+         {0, 0, 1366, 768}, {0, 0, 1366, 748}, pairMonitors, {QRect(0, 100, 1366, 26)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
