@@ -181,8 +181,8 @@ private:
     // key is the decimal point itself, and a second one is refused as a
     // second "." is. A comma typed where the box holds a "." already cannot
     // be its decimal point: it is a thousands separator after a point, or a
-    // second point, and either way the number meant is not the one the box
-    // would show without it.
+    // second point, and dropping it without a word would leave a number
+    // other than the one meant (1.234,5 would read 1.2345).
     bool typedComma(QObject* watched, const QKeyEvent* e)
     {
         const bool keypad = e->modifiers() & Qt::KeypadModifier;
