@@ -1,5 +1,6 @@
 #include "frame/KeyFilters.h"
 #include "platform/Dialogs.h"
+#include "platform/Numbers.h"
 #include "shell/TextBox.h"
 
 #include <QCoreApplication>
@@ -85,13 +86,52 @@ int typedCode(const QKeyEvent* e)
 
 bool isNumberBox(KeyFilter kind) { return kind != KeyFilter::NoQuote; }
 
-// A number that comes into the box by a paste or a drop, with a comma: the
-// comma is the decimal point where the session writes one, when it is the
-// number's only one; anything else is refused whole, naming the box.
+bool isNumberChar(QChar c)
+{
+    return c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char(',');
+}
+
+// The number without the spaces that group its digits: a space between two
+// characters of the number goes; a space before or after it, or between
+// words, stays as it came.
+QString withoutGroupingSpaces(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (platform::isGroupingSpace(text[i]) && !out.isEmpty() && isNumberChar(out.back())) {
+            qsizetype next = i;
+            while (next < text.size() && platform::isGroupingSpace(text[next]))
+                ++next;
+            if (next < text.size() && isNumberChar(text[next])) {
+                i = next - 1;
+                continue;
+            }
+        }
+        out.append(text[i]);
+    }
+    return out;
+}
+
+// A number that comes into the box by a paste or a drop follows the rules of
+// typing: the spaces that group its digits go, as the key filters refuse a
+// typed space, so that the box shows the number it computes with; a whole
+// number box takes no decimal point; a comma is the decimal point where the
+// session writes one, when it is the number's only one and the number holds
+// no "." (which would make it a thousands separator, or a second point).
+// Anything else is refused whole, naming the box.
 bool admitPastedNumber(QWidget* named, KeyFilter kind, QLineEdit* box, QString& text)
 {
-    if (!text.contains(QLatin1Char(',')))
+    text = withoutGroupingSpaces(text);
+    const auto refuse = [&](const QString& message) {
+        platform::msgBox(message, platform::MsgButtons::OK, platform::MsgIcon::Exclamation, {}, box->window());
+        return false;
+    };
+    if (!text.contains(QLatin1Char(','))) {
+        if (kind == KeyFilter::Digits && text.contains(QLatin1Char('.')))
+            return refuse(pastedPointMessage(boxCaption(named)));
         return true;
+    }
     if (kind != KeyFilter::Digits && commaIsDecimalSeparator() && text.count(QLatin1Char(',')) == 1) {
         QString whole = box->text();
         if (box->hasSelectedText())
@@ -101,9 +141,7 @@ bool admitPastedNumber(QWidget* named, KeyFilter kind, QLineEdit* box, QString& 
             return true;
         }
     }
-    platform::msgBox(pastedCommaMessage(boxCaption(named), kind), platform::MsgButtons::OK,
-                     platform::MsgIcon::Exclamation, {}, box->window());
-    return false;
+    return refuse(pastedCommaMessage(boxCaption(named), kind));
 }
 
 class KeyFilterObject : public QObject {
@@ -139,13 +177,19 @@ public:
 
 private:
     // A comma that is the decimal point goes on as ".", under the rules of
-    // "."; any other is refused, and the person told.
+    // "."; any other is refused, and the person told. The keypad's decimal
+    // key is the decimal point itself, and a second one is refused as a
+    // second "." is. A comma typed where the box holds a "." already cannot
+    // be its decimal point: it is a thousands separator after a point, or a
+    // second point, and dropping it without a word would leave a number
+    // other than the one meant (1.234,5 would read 1.2345).
     bool typedComma(QObject* watched, const QKeyEvent* e)
     {
         const bool keypad = e->modifiers() & Qt::KeypadModifier;
-        if (keypad || (kind_ != KeyFilter::Digits && commaIsDecimalSeparator())) {
+        const bool hasPoint = textOf(box_).contains(QLatin1Char('.'));
+        if (keypad || (kind_ != KeyFilter::Digits && commaIsDecimalSeparator() && !hasPoint)) {
             // A second decimal point is refused, as "." is.
-            if (kind_ == KeyFilter::AnyNumber && textOf(box_).contains(QLatin1Char('.')))
+            if (kind_ == KeyFilter::AnyNumber && hasPoint)
                 return true;
             QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, e->modifiers(), QStringLiteral("."), e->isAutoRepeat(),
                             e->count());
@@ -216,7 +260,8 @@ QString typedCommaMessage(KeyFilter kind)
 {
     if (kind == KeyFilter::Digits)
         return QStringLiteral("This box takes a whole number: type it with digits only, without a comma.");
-    return QStringLiteral("Type the decimal point as a point (.): this box does not take a comma.");
+    return QStringLiteral("This box takes one decimal point, typed as a point (.), and no thousands separator: "
+                          "the comma was not taken in.");
 }
 
 QString pastedCommaMessage(const QString& boxName, KeyFilter kind)
@@ -226,6 +271,13 @@ QString pastedCommaMessage(const QString& boxName, KeyFilter kind)
     if (kind == KeyFilter::Digits)
         return lead + QStringLiteral("This box takes a whole number, written with digits only.");
     return lead + QStringLiteral("Write the number with a point (.) as its decimal point and no other separator.");
+}
+
+QString pastedPointMessage(const QString& boxName)
+{
+    return QStringLiteral("The text pasted into the box \"%1\" holds a decimal point, so it was not taken in. "
+                          "This box takes a whole number, written with digits only.")
+        .arg(boxName);
 }
 
 QString boxCaption(const QWidget* box)

@@ -22,13 +22,19 @@ int DigitsOnly(int Key);
 // Installs the filter on a text box or editable combo box.
 //
 // A comma never vanishes from a number box in silence. Where the session's
-// decimal separator is a comma, a comma typed into a decimal box is its
-// decimal point, taken as "." under the rules of "."; the numeric keypad's
-// decimal key is the decimal point in every session. Elsewhere, and in a
-// whole-number box, a typed comma is refused and the person is told so.
-// A box of AnyNumber keeps every other character as typed.
-// A number pasted or dropped into a number box follows the same rule, or is
-// refused whole with a message that names the box.
+// decimal separator is a comma, a comma typed into a decimal box that holds
+// no "." yet is its decimal point, taken as "." under the rules of "."; the
+// numeric keypad's decimal key is the decimal point in every session.
+// Elsewhere, in a whole-number box, and where the box holds a "." already
+// (the comma would be a thousands separator or a second point), a typed
+// comma is refused and the person is told so. A box of AnyNumber keeps every
+// other character as typed.
+// A number pasted or dropped into a number box follows the same rules: the
+// spaces grouping its digits (see platform::isGroupingSpace) go, a comma is
+// its decimal point where it can be, and a number that holds both "." and
+// ",", more than one comma, or a comma where the session writes a decimal
+// point, or a "." pasted into a whole-number box, is refused whole with a
+// message that names the box.
 void installKeyFilter(QWidget* box, KeyFilter kind);
 
 // The session writes its numbers with a decimal comma.
@@ -36,6 +42,8 @@ bool commaIsDecimalSeparator();
 // The messages of a refused comma: typed, and pasted into the named box.
 QString typedCommaMessage(KeyFilter kind);
 QString pastedCommaMessage(const QString& boxName, KeyFilter kind);
+// The message of a decimal point pasted into the named whole-number box.
+QString pastedPointMessage(const QString& boxName);
 // The name a person knows a box by: the caption beside it, or above it.
 QString boxCaption(const QWidget* box);
 

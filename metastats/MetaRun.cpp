@@ -533,14 +533,11 @@ void RosenthalQ(MetaRun& run, const RunStudies& studies)
             const RunStudy& s = studies[row];
             if (!inSet(s))
                 continue;
-            // A d of 1 or more, or of -1 or less, has no positive weight: it
-            // enters no sum, and no Q can be computed without it. At 1 or -1
-            // the weight's division fails on the way, as ever.
-            if (std::fabs(s.d) >= 1) {
+            // A d beyond 1 either way has a weight below 0, which enters both
+            // sums with its sign, as every study's does; no Q is computed on
+            // such a weight. At 1 or -1 the weight's division fails.
+            if (std::fabs(s.d) >= 1)
                 r.weightNotPositive = true;
-                if (std::fabs(s.d) > 1)
-                    continue;
-            }
             r.RosenthalStudyWeight = weight(s.n, s.d);
             r.SumRosenthalStudyWeightsByD =
                 ar::add(r.SumRosenthalStudyWeightsByD, ar::mul(r.RosenthalStudyWeight, s.d));

@@ -59,8 +59,9 @@ struct RosenthalState {
     // what it reached.
     bool stoppedEarly = false;
     // A study of the set has a d of 1 or more, or of -1 or less, whose weight
-    // N / (1 - d^2) is no positive number: the sums hold the positive
-    // weights of pass 1, and no mean, Q or p was computed.
+    // N / (1 - d^2) is no positive number: the sums of pass 1 hold every
+    // study's weight with its sign (up to a d of 1 or -1, where the division
+    // fails), and no mean, Q or p was computed.
     bool weightNotPositive = false;
 };
 

@@ -252,12 +252,17 @@ double cdbl(const QString& text)
     throw errTypeMismatch();
 }
 
+bool isGroupingSpace(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
 double val(const QString& text)
 {
     QString s;
     s.reserve(text.size());
     for (QChar c : text)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+        if (!isGroupingSpace(c) && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
             s.append(c);
     const int len = numberPrefix(s, "eEdD");
     if (len == 0)

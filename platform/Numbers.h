@@ -34,9 +34,15 @@ double cdbl(const QString& text);
 // non-numeric text and for a value too large (out is then left alone).
 bool tryCdbl(const QString& text, double& out) noexcept;
 
-// Lenient conversion: blanks, tabs and line breaks are dropped, then the
-// leading number is read up to the first character that cannot continue it;
-// no number gives 0. A value too large raises Overflow.
+// The spaces people group a number's digits with: the space, the no-break
+// space (U+00A0) and the narrow no-break space (U+202F), which spreadsheets
+// of sessions with a decimal comma put between thousands when they copy a
+// number.
+bool isGroupingSpace(QChar c);
+
+// Lenient conversion: blanks, tabs, line breaks and grouping spaces are
+// dropped, then the leading number is read up to the first character that
+// cannot continue it; no number gives 0. A value too large raises Overflow.
 double val(const QString& text);
 
 // Whole numbers: halves go to the even neighbour; out of range raises Overflow.

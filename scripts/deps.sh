@@ -15,8 +15,12 @@ if [ -n "$missing" ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
 fi
-# A German locale (decimal comma), so the number tests can check that no
-# conversion follows the process locale. Best effort: the tests pass without it.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
-  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 >/dev/null 2>&1 || true
-fi
+# A German and a French locale (decimal comma; thousands grouped with a
+# point, and with a narrow no-break space), so the number tests can check that
+# no conversion follows the process locale. Best effort: the tests pass
+# without them.
+for loc in de_DE fr_FR; do
+  if ! locale -a 2>/dev/null | grep -qix "$loc.utf8"; then
+    $SUDO localedef -i $loc -f UTF-8 $loc.UTF-8 >/dev/null 2>&1 || true
+  fi
+done

@@ -22,9 +22,9 @@ namespace {
 using frame::KeyFilter;
 
 
-const char* const Locales[] = {"C", "de_DE"};
+const char* const Locales[] = {"C", "de_DE", "fr_FR"};
 
-bool commaLocale(const char* name) { return std::string(name) == "de_DE"; }
+bool commaLocale(const char* name) { return std::string(name) != "C"; }
 
 const char* kindName(KeyFilter k)
 {
@@ -84,9 +84,10 @@ TEST(DecimalComma, TypedCommaIsTheDecimalPointOrRefusedAloud)
     const Case cases[] = {
         {KeyFilter::Unsigned, "2,5", false, "25", true, "2.5", false},
         {KeyFilter::Signed, "-12,75", false, "-1275", true, "-12.75", false},
-        // Once per number: a second decimal point is refused as "." is.
-        {KeyFilter::Unsigned, "1,2,3", false, "123", true, "1.23", false},
-        {KeyFilter::Signed, "1.5,2", false, "1.52", true, "1.52", false},
+        // Once per number: a comma where the box holds its decimal point
+        // already cannot be one, and is refused aloud.
+        {KeyFilter::Unsigned, "1,2,3", false, "123", true, "1.23", true},
+        {KeyFilter::Signed, "1.5,2", false, "1.52", true, "1.52", true},
         // The keypad's decimal key is the decimal point in every session.
         {KeyFilter::Unsigned, "2,5", true, "2.5", false, "2.5", false},
         {KeyFilter::Signed, "-0,5,1", true, "-0.51", false, "-0.51", false},
@@ -98,7 +99,7 @@ TEST(DecimalComma, TypedCommaIsTheDecimalPointOrRefusedAloud)
         // character takes every other as typed.
         {KeyFilter::NoQuote, "a,b", false, "a,b", false, "a,b", false},
         {KeyFilter::AnyNumber, "0,25", false, "025", true, "0.25", false},
-        {KeyFilter::AnyNumber, "1.5,2x", false, "1.52x", true, "1.52x", false},
+        {KeyFilter::AnyNumber, "1.5,2x", false, "1.52x", true, "1.52x", true},
         {KeyFilter::AnyNumber, "-2,5", true, "-2.5", false, "-2.5", false},
     };
     for (const char* locale : Locales) {
@@ -172,6 +173,18 @@ TEST(DecimalComma, PastedCommaIsTheDecimalPointOrRefusedNamingTheBox)
         {KeyFilter::Digits, "", "1,000", "", ""},
         {KeyFilter::NoQuote, "", "Smith, J", "Smith, J", "Smith, J"},
         {KeyFilter::AnyNumber, "", "0,25", "", "0.25"},
+        // A whole-number box takes no decimal point, pasted or typed.
+        {KeyFilter::Digits, "", "1.5", "", ""},
+        {KeyFilter::Digits, "", "1.234", "", ""},
+        {KeyFilter::Digits, "3", ".5", "3", "3"},
+        // The spaces grouping the digits go, as a typed space does; those
+        // around the number or between words stay.
+        {KeyFilter::Digits, "", "1\u00a0234", "1234", "1234"},
+        {KeyFilter::Signed, "", "-1\u202f234,5", "", "-1234.5"},
+        {KeyFilter::Unsigned, "", "1 234\u00a0567.5", "1234567.5", "1234567.5"},
+        {KeyFilter::AnyNumber, "", "0 ,5", "", "0.5"},
+        {KeyFilter::AnyNumber, "", "\u00a02 x", "\u00a02 x", "\u00a02 x"},
+        {KeyFilter::NoQuote, "", "1\u00a0234,5", "1\u00a0234,5", "1\u00a0234,5"},
     };
     for (const char* locale : Locales) {
         const testkit::SessionLocale session(locale);
@@ -183,14 +196,19 @@ TEST(DecimalComma, PastedCommaIsTheDecimalPointOrRefusedNamingTheBox)
                 FilteredBox f(c.kind);
                 f.box->setText(QString::fromLatin1(c.before));
                 f.box->end(false);
-                bringIn(f.box, QString::fromLatin1(c.pasted), road);
-                const QString after = QString::fromLatin1(commaLocale(locale) ? c.inCommaLocale : c.inPointLocale);
-                const bool refused = QString::fromLatin1(c.pasted).contains(QLatin1Char(',')) &&
-                                     after == QString::fromLatin1(c.before) && c.kind != KeyFilter::NoQuote;
-                EXPECT_EQ(f.box->text(), refused ? QString::fromLatin1(c.before) : after);
+                const QString pasted = QString::fromUtf8(c.pasted);
+                bringIn(f.box, pasted, road);
+                const QString after = QString::fromUtf8(commaLocale(locale) ? c.inCommaLocale : c.inPointLocale);
+                // What the box held is left as it was only where the paste
+                // was refused.
+                const bool refused = after == QString::fromLatin1(c.before) && c.kind != KeyFilter::NoQuote;
+                EXPECT_EQ(f.box->text(), after);
                 ASSERT_EQ(msgs.count(), refused ? 1 : 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
                 if (refused) {
-                    EXPECT_EQ(msgs.texts().first(), frame::pastedCommaMessage(QStringLiteral("Exp Group SD"), c.kind));
+                    EXPECT_EQ(msgs.texts().first(),
+                              pasted.contains(QLatin1Char(','))
+                                  ? frame::pastedCommaMessage(QStringLiteral("Exp Group SD"), c.kind)
+                                  : frame::pastedPointMessage(QStringLiteral("Exp Group SD")));
                     EXPECT_TRUE(msgs.texts().first().contains(QStringLiteral("\"Exp Group SD\"")));
                 }
             }
@@ -273,13 +291,14 @@ TEST_F(DecimalCommaWindowTest, TheLevelBoxTakesTheCommaAsItsPoint)
 }
 
 // The session's own locale, as the program starts in it, decides (a run of
-// this test under LC_ALL=de_DE.UTF-8 takes the comma; under C.UTF-8, not).
+// this test under LC_ALL=de_DE.UTF-8 or fr_FR.UTF-8 takes the comma; under
+// C.UTF-8, not).
 TEST(DecimalComma, TheSessionsLocaleDecides)
 {
     const QByteArray all = qgetenv("LC_ALL");
     if (all.isEmpty())
         GTEST_SKIP() << "LC_ALL is not set";
-    EXPECT_EQ(frame::commaIsDecimalSeparator(), all.startsWith("de_DE"));
+    EXPECT_EQ(frame::commaIsDecimalSeparator(), all.startsWith("de_DE") || all.startsWith("fr_FR"));
 }
 
 } // namespace

@@ -193,14 +193,14 @@ run <- function(set, measure) {
   okG <- !missing(box("txtMeanGStat")) && !missing(box("txtMeanG"))
   orwin(if (okG) as.numeric(box("txtMeanGStat")) else 0, if (okG) as.numeric(box("txtMeanG")) else 0, "G", okG)
 
-  # Rosenthal's Q of d with weights N / (1 - d^2). A study with |d| of 1 or more has no positive
-  # weight: it enters no sum (at 1 the step's division fails there and its sums stop), and no
-  # Q is computed.
+  # Rosenthal's Q of d with weights N / (1 - d^2). Every study of the set enters both sums with
+  # its weight, sign included; a study with |d| above 1 has a weight below 0, and no Q is then
+  # computed (at |d| of 1 the step's division fails there and its sums stop).
   d <- t[["Cohen's D"]]
   rs <- !is.na(d) & !is.na(N) & included
   sw <- 0; swd <- 0; notPositive <- FALSE
   for (i in which(rs)) {
-    if (abs(d[i]) >= 1) { notPositive <- TRUE; if (abs(d[i]) == 1) break else next }
+    if (abs(d[i]) >= 1) { notPositive <- TRUE; if (abs(d[i]) == 1) break }
     w <- N[i] / (1 - d[i] * d[i]); swd <- swd + w * d[i]; sw <- sw + w
   }
   rosen <- list(SumRosenthalStudyWeightsByD = swd, SumOfRosenthalStudyWeights = sw, MeanRosenthalD = 0,
@@ -234,3 +234,4 @@ run("main", "HAM-D")
 run("main", "patient's scale")
 run("pair", "")
 run("three", "")
+run("beyond", "")

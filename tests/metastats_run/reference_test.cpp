@@ -4,6 +4,9 @@
 // result columns, the Rosenthal results and the messages shown.
 #include "RunHarness.h"
 
+#include "metastats/frmHeterogeneity.h"
+#include "platform/Numbers.h"
+
 #include <QLineEdit>
 #include <map>
 #include <QFile>
@@ -74,7 +77,7 @@ QStringList linesBetween(const QStringList& lines, const QString& from, const QS
 TEST(MetaRunReference, EveryBoxColumnAndReportNumberMatches)
 {
     const std::vector<Case> cases = referenceCases();
-    ASSERT_EQ(cases.size(), 6u);
+    ASSERT_EQ(cases.size(), 7u);
     for (const Case& c : cases) {
         SCOPED_TRACE(("case " + c.set + "|" + c.measure).toStdString());
         RunHarness h;
@@ -122,6 +125,21 @@ TEST(MetaRunReference, EveryBoxColumnAndReportNumberMatches)
         };
         for (const auto& [name, actual] : rosenthal)
             EXPECT_EQ(actual, c.values(QStringLiteral("rosenthal:") + name).value(0)) << name.toStdString();
+        // The heterogeneity window's formula 2 shows the two sums, every
+        // study of the set with its weight, to 5 places.
+        {
+            QWidget metData;
+            metastats::frmHeterogeneity window(&metData, h.rosenthal);
+            window.Form_Load();
+            const auto rounded = [&](const char* name) {
+                return platform::roundText(
+                    platform::cdbl(c.values(QStringLiteral("rosenthal:") + QLatin1String(name)).value(0)), 5);
+            };
+            EXPECT_EQ(testkit::text(&window, QStringLiteral("txtFormula2Numerator")),
+                      rounded("SumRosenthalStudyWeightsByD"));
+            EXPECT_EQ(testkit::text(&window, QStringLiteral("txtFormula2Denominator")),
+                      rounded("SumOfRosenthalStudyWeights"));
+        }
 
         // The report's numbers and study lists.
         const QString report = h.txtResults->toPlainText();

@@ -206,9 +206,9 @@ TEST(MetaRunEdges, RosenthalFailureIsReportedAndTheRunGoesOn)
 }
 
 // Rosenthal's weight N / (1 - d²) is below 0 for |d| above 1: such a study
-// gives no chi-square below 0 and no verdict, only the reason there is no Q,
-// while the report's inverse-variance Q is the same as without that rule; a
-// d just below 1 keeps its weight.
+// enters both sums of the weighted mean with its weight, sign included, as
+// every study of the set does, but gives no chi-square below 0 and no
+// verdict, only the reason there is no Q; a d just below 1 keeps its weight.
 TEST(MetaRunEdges, RosenthalQWithADOfMoreThanOneIsNotComputed)
 {
     struct Row {
@@ -250,8 +250,15 @@ TEST(MetaRunEdges, RosenthalQWithADOfMoreThanOneIsNotComputed)
         EXPECT_EQ(v.p, QStringLiteral("p = N/A"));
         EXPECT_EQ(v.summary, metastats::heterogeneity_text::NoQ);
         EXPECT_EQ(v.reason, metastats::heterogeneity_text::WeightNotPositive);
-        // The positive weights of the other three studies: 40 / (1 - d²).
-        EXPECT_DOUBLE_EQ(h.rosenthal.SumOfRosenthalStudyWeights, 40 / 0.91 + 40 / 0.75 + 40 / 0.96);
+        // Every study's weight 40 / (1 - d²), the one of |d| above 1 with its
+        // sign; the window shows both sums.
+        const double beyond = r.d[2].toDouble();
+        const double w = 40 / (1 - beyond * beyond);
+        EXPECT_DOUBLE_EQ(h.rosenthal.SumOfRosenthalStudyWeights, 40 / 0.91 + 40 / 0.75 + w + 40 / 0.96);
+        EXPECT_DOUBLE_EQ(h.rosenthal.SumRosenthalStudyWeightsByD,
+                         40 / 0.91 * 0.3 + 40 / 0.75 * 0.5 + w * beyond + 40 / 0.96 * 0.2);
+        EXPECT_EQ(v.numerator, platform::roundText(h.rosenthal.SumRosenthalStudyWeightsByD, 5));
+        EXPECT_EQ(v.denominator, platform::roundText(h.rosenthal.SumOfRosenthalStudyWeights, 5));
     }
 }
 

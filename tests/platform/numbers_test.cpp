@@ -184,6 +184,29 @@ TEST(Conversion, LenientReadsTheLeadingNumber)
         EXPECT_DOUBLE_EQ(val(QString::fromLatin1(c.text)), c.v) << c.text;
 }
 
+// A number grouped with the no-break space or the narrow no-break space, as
+// spreadsheets copy it, reads whole, as one grouped with blanks does; the
+// strict conversion takes such spaces only around the number.
+TEST(Conversion, LenientReadsPastGroupingSpaces)
+{
+    struct Case { const char* utf8; double v; bool strict; };
+    const Case cases[] = {
+        {"1 234.5", 1234.5, false},
+        {"1\u00a0234.5", 1234.5, false},
+        {"1\u202f234.5", 1234.5, false},
+        {"-1\u202f234\u202f567", -1234567, false},
+        {"0\u00a0.5", 0.5, false},
+        {"\u00a02.5\u202f", 2.5, true},
+        {"1\u2003234", 1, false},   // an em space groups nothing
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.utf8);
+        EXPECT_DOUBLE_EQ(val(text), c.v) << c.utf8;
+        double strict = 0;
+        EXPECT_EQ(tryCdbl(text, strict), c.strict) << c.utf8;
+    }
+}
+
 TEST(Conversion, GermanLocaleStillUsesThePoint)
 {
     const char* old = std::setlocale(LC_ALL, nullptr);
