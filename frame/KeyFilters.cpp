@@ -158,6 +158,10 @@ public:
             return false;
         if (code == KeyComma && isNumberBox(kind_) && e->text().size() == 1)
             return typedComma(watched, e);
+        if (code == KeyPoint && e->text().size() == 1 && secondPointInCommaSession(e)) {
+            shell::tellOnceKeysAreOver(box_, typedPointMessage());
+            return true;
+        }
         // A key press that types several characters at once (an input
         // method) passes only when it holds nothing but digits, or, in a
         // free-text box, no double quote.
@@ -198,6 +202,18 @@ private:
         }
         shell::tellOnceKeysAreOver(box_, typedCommaMessage(kind_));
         return true;
+    }
+
+    // Where the session writes a decimal comma, a "." typed into a decimal
+    // box that holds its point already (typed as a comma, or as ".") is a
+    // thousands separator more often than a slip: 1,234.5 would read 1.2345.
+    // It is refused as a second point is, and the person told. The keypad's
+    // decimal key is the decimal point itself, and a second one goes in
+    // silence as a second "." does in a session of decimal points.
+    bool secondPointInCommaSession(const QKeyEvent* e) const
+    {
+        return isNumberBox(kind_) && kind_ != KeyFilter::Digits && !(e->modifiers() & Qt::KeypadModifier)
+            && commaIsDecimalSeparator() && textOf(box_).contains(QLatin1Char('.'));
     }
 
     int filter(int code) const
@@ -262,6 +278,12 @@ QString typedCommaMessage(KeyFilter kind)
         return QStringLiteral("This box takes a whole number: type it with digits only, without a comma.");
     return QStringLiteral("This box takes one decimal point, typed as a point (.), and no thousands separator: "
                           "the comma was not taken in.");
+}
+
+QString typedPointMessage()
+{
+    return QStringLiteral("This box takes one decimal point and no thousands separator: the second point was not "
+                          "taken in.");
 }
 
 QString pastedCommaMessage(const QString& boxName, KeyFilter kind)

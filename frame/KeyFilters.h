@@ -27,7 +27,9 @@ int DigitsOnly(int Key);
 // numeric keypad's decimal key is the decimal point in every session.
 // Elsewhere, in a whole-number box, and where the box holds a "." already
 // (the comma would be a thousands separator or a second point), a typed
-// comma is refused and the person is told so. A box of AnyNumber keeps every
+// comma is refused and the person is told so. In such a session a "." typed
+// into a decimal box that holds a point already is refused aloud as well,
+// since it may be a thousands separator. A box of AnyNumber keeps every
 // other character as typed.
 // A number pasted or dropped into a number box follows the same rules: the
 // spaces grouping its digits (see platform::isGroupingSpace) go, a comma is
@@ -42,6 +44,9 @@ bool commaIsDecimalSeparator();
 // The messages of a refused comma: typed, and pasted into the named box.
 QString typedCommaMessage(KeyFilter kind);
 QString pastedCommaMessage(const QString& boxName, KeyFilter kind);
+// The message of a second decimal point typed where the session writes a
+// decimal comma.
+QString typedPointMessage();
 // The message of a decimal point pasted into the named whole-number box.
 QString pastedPointMessage(const QString& boxName);
 // The name a person knows a box by: the caption beside it, or above it.

@@ -108,6 +108,12 @@ const Row rows[] = {
      {"1.2345", true, "1.2345"}, {"1.2345", true, "1.2345"}},
     {"Tarvoss", "txtMean1", "decimal", "TxtMeanDiff", Road::Typed, "0.2,5",
      {"0.25", true, "0.25"}, {"0.25", true, "0.25"}},
+    // Grouped the other way round: where the comma is the decimal point, the
+    // "." after it is the one refused aloud.
+    {"Tarvoss", "txtMean1", "decimal", "TxtMeanDiff", Road::Typed, "1,234.5",
+     {"1234.5", true, "1234.5"}, {"1.2345", true, "1.2345"}},
+    {"Tarvoss", "txtMean1", "decimal", "TxtMeanDiff", Road::Typed, "0,2.5",
+     {"02.5", true, "2.5"}, {"0.25", true, "0.25"}},
     {"Tarvoss", "txtMean1", "decimal", "TxtMeanDiff", Road::Pasted, "1.234,5", {"2", true, "2"}, {"2", true, "2"}},
     {"Tarvoss", "txtMean1", "decimal", "TxtMeanDiff", Road::Pasted, "0.2,5", {"2", true, "2"}, {"2", true, "2"}},
     // Its key filter refuses a typed space in silence, as any character
@@ -132,6 +138,8 @@ const Row rows[] = {
     {"Tarvoss", "TxtN1", "whole number", "txtDF", Road::Typed, "1.234,5",
      {"12345", true, "12363"}, {"12345", true, "12363"}},
     {"Tarvoss", "TxtN1", "whole number", "txtDF", Road::Typed, "0.2,5", {"025", true, "43"}, {"025", true, "43"}},
+    {"Tarvoss", "TxtN1", "whole number", "txtDF", Road::Typed, "1,234.5",
+     {"12345", true, "12363"}, {"12345", true, "12363"}},
     {"Tarvoss", "TxtN1", "whole number", "txtDF", Road::Typed, "1" NNBSP "234,5",
      {"12345", true, "12363"}, {"12345", true, "12363"}},
     {"Tarvoss", "TxtN1", "whole number", "txtDF", Road::Pasted, "1.234,5", {"20", true, "38"}, {"20", true, "38"}},
@@ -152,6 +160,8 @@ const Row rows[] = {
      {"1.2345", true, "1.2345"}, {"1.2345", true, "1.2345"}},
     {"interval", "txtMean", "any character", "txtMeanOutput", Road::Typed, "0.2,5",
      {"0.25", true, "0.25"}, {"0.25", true, "0.25"}},
+    {"interval", "txtMean", "any character", "txtMeanOutput", Road::Typed, "1,234.5",
+     {"1234.5", true, "1234.5"}, {"1.2345", true, "1.2345"}},
     {"interval", "txtMean", "any character", "txtMeanOutput", Road::Pasted, "1.234,5",
      {"7", true, "7"}, {"7", true, "7"}},
     {"interval", "txtMean", "any character", "txtMeanOutput", Road::Pasted, "0.2,5", {"7", true, "7"}, {"7", true, "7"}},
