@@ -15,6 +15,7 @@
 #include "metastats/frmFailSafe.h"
 #include "metastats/frmHeterogeneity.h"
 #include "platform/AppInfo.h"
+#include "platform/Connection.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -43,6 +44,8 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 namespace metadb {
 
@@ -433,6 +436,14 @@ frmMetData::OnDisk frmMetData::checkFileOnDisk(const QString& ifReopened, const 
 QString frmMetData::namingFile(const QString& description) const
 {
     if (!connection_ || connection_->path().isEmpty())
+        return description;
+    // Only a refusal of the file or of its disk, in the words of its cause.
+    const QString causes[] = {platform::causeDiskFull(),      platform::causeInputOutput(),
+                              platform::causeReadOnly(),      platform::causeLocked(),
+                              platform::causeReplaced(),      platform::causeGone(),
+                              platform::causeWriteAheadLog()};
+    if (std::none_of(std::begin(causes), std::end(causes),
+                     [&description](const QString& cause) { return description.contains(cause); }))
         return description;
     const QString file = QDir::toNativeSeparators(connection_->path());
     if (description.contains(file))

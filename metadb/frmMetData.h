@@ -127,8 +127,8 @@ private:
     bool commitAndAnalyse(bool fileChecked = false);
     void MetaAnalyse();
     void reportError(const QString& description);
-    // A refusal's description with the study file named, unless it names
-    // it already.
+    // A refusal by the file or its disk (a cause of FileWriteError) with
+    // the study file named, unless it names it already.
     QString namingFile(const QString& description) const;
     // What the window says of a file another program holds in write-ahead
     // log mode, which it shows but cannot save to (empty otherwise); said

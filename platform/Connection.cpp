@@ -27,21 +27,16 @@ QAtomicInt connectionCounter;
 // The log SQLite keeps beside a file in write-ahead log mode.
 QString logOf(const QString& path) { return path + QStringLiteral("-wal"); }
 
-bool exists(const QByteArray& name) { return ::access(name.constData(), F_OK) == 0; }
-
-// Called by SQLite before every commit of a connection that may write: a
-// commit is made only while no write-ahead log lies beside the file, so
-// that it goes into the file itself through a rollback journal. A log there
-// means the connection is in that mode (another program has turned the
-// file to it and holds it so) and the commit would wait in the log, a file
-// of its own name that stays at the path when the file is moved or
-// replaced and would be read as part of whatever file takes the path next.
-// Such a commit is turned into a rollback; the write's statement fails with
-// SQLITE_CONSTRAINT_COMMITHOOK and is refused with causeWriteAheadLog().
-int refuseCommitIntoLog(void* log)
+// The length of a file by its name; -1 when there is none.
+qint64 sizeOf(const QByteArray& name)
 {
-    return exists(*static_cast<const QByteArray*>(log)) ? 1 : 0;
+    struct stat st {};
+    return ::stat(name.constData(), &st) == 0 ? qint64(st.st_size) : -1;
 }
+
+// A write-ahead log is a header of 32 bytes and the pages written after it.
+// A log of no pages gives nothing to the file it is read with.
+bool logHoldsFrames(const QString& path) { return QFileInfo(logOf(path)).size() > 32; }
 
 // SQLite's versions for reading and writing in a file's header: 1 for a
 // rollback journal, 2 for a write-ahead log.
@@ -107,20 +102,20 @@ void Connection::openOnce(const QString& path, Mode mode)
     // is undone before the engine reads it.
     if (const auto failed = restoreInterruptedSave(path))
         throw RuntimeError(ErrDbOpen, QStringLiteral("The database '%1' cannot be opened: %2.").arg(path, failed->cause));
-    // A write-ahead log beside a file whose header says it uses a rollback
-    // journal is not that file's: SQLite turns a file to write-ahead log
+    // A write-ahead log with pages beside a file whose header says it uses a
+    // rollback journal is not that file's: SQLite turns a file to write-ahead log
     // mode in its header before it makes a log, and removes the log before
     // it turns the file back. It is the log of a file that was at this path
     // before (moved away or replaced while another program held it), and
     // SQLite, which finds a log by its name, would read its pages into this
     // file as its own.
-    if (QFileInfo::exists(logOf(path)) && headerSaysRollbackJournal(path))
+    if (logHoldsFrames(path) && headerSaysRollbackJournal(path))
         throw RuntimeError(ErrDbOpen,
                            QStringLiteral("The database '%1' cannot be opened: the write-ahead log '%2' beside it "
-                                          "belongs to another file that was at this path before, and would be read "
-                                          "into this one. The program that used that file has it open still, or "
-                                          "ended without removing the log: close that program and open the file "
-                                          "again.")
+                                          "belongs to another file that was at this path before (moved away or "
+                                          "replaced while another program had it open), and its changes would be "
+                                          "read into this one. Move the log beside the file it belongs to, or "
+                                          "remove it, and open the file again.")
                                .arg(path, logOf(path)));
     // SQLite opens any file lazily; reading the schema shows whether it is
     // a database at all.
@@ -150,9 +145,46 @@ void Connection::openOnce(const QString& path, Mode mode)
     heldInLog_ = mode == Mode::ReadWrite && !leaveWriteAheadLog();
 }
 
+// Called by SQLite before every commit of a connection that may write: a
+// commit is made only when it goes into the file itself through a rollback
+// journal. One that would go into a write-ahead log (another program has
+// turned the file to that mode and holds it so) would wait there, in a file
+// of its own name that stays at the path when the file is moved or replaced
+// and is read as part of whatever file takes the path next. Such a commit
+// is turned into a rollback; the write's statement fails with
+// SQLITE_CONSTRAINT_COMMITHOOK and is refused with causeWriteAheadLog().
+int Connection::refuseCommitIntoLog(void* connection)
+{
+    return static_cast<const Connection*>(connection)->inWriteAheadLog() ? 1 : 0;
+}
+
+bool Connection::inWriteAheadLog() const
+{
+    // No log, no commit into one: SQLite makes the log as it takes up that
+    // mode, and removes it as it leaves it.
+    const qint64 logSize = sizeOf(log_);
+    if (logSize < 0)
+        return false;
+    // SQLite reads a log of any length but 0 beside the file as the file's.
+    if (logSize > 0)
+        return true;
+    // An empty log: the mode in the header of the file open (not of the one
+    // at the path) says whether it is in use: 1 for a rollback journal, 2
+    // for a write-ahead log. A file of no pages has no mode yet.
+    sqlite3_file* file = nullptr;
+    if (!handle_ || sqlite3_file_control(handle_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return false;
+    unsigned char versions[2] = {1, 1};
+    const int read = file->pMethods->xRead(file, versions, 2, 18);
+    if (read == SQLITE_IOERR_SHORT_READ)
+        return false;
+    return read != SQLITE_OK || versions[0] != 1 || versions[1] != 1;
+}
+
 bool Connection::leaveWriteAheadLog()
 {
-    if (!exists(log_))
+    if (!inWriteAheadLog())
         return true;
     QSqlQuery q(QSqlDatabase::database(name_, false));
     // The schema read first: the connection finds the file's mode as it
@@ -162,17 +194,17 @@ bool Connection::leaveWriteAheadLog()
         qCDebug(tracePlatform) << "the file stays in write-ahead log mode:" << q.lastError().text();
         return false;
     }
-    return q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0;
+    q.finish();
+    return !inWriteAheadLog();
 }
 
 void Connection::requireRollbackJournal(const QString& lead)
 {
     if (name_.isEmpty())
         return;
-    sqlite3* handle = sqliteHandle(QSqlDatabase::database(name_, false));
     // Within a transaction the mode cannot change; its commit is looked at
     // by refuseCommitIntoLog.
-    if (handle && !sqlite3_get_autocommit(handle))
+    if (handle_ && !sqlite3_get_autocommit(handle_))
         return;
     if (!leaveWriteAheadLog())
         throw FileWriteError(lead, causeWriteAheadLog());
@@ -253,9 +285,9 @@ bool Connection::attach(const QString& path, const QStringList& firstStatements,
                                       : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
         ok = db.open() && addStoredTruthFunction(db) && addStoredNumberFunctions(db);
         log_ = QFile::encodeName(logOf(path));
-        if (ok && !readOnly)
-            if (sqlite3* handle = sqliteHandle(db))
-                sqlite3_commit_hook(handle, refuseCommitIntoLog, &log_);
+        handle_ = ok ? sqliteHandle(db) : nullptr;
+        if (handle_ && !readOnly)
+            sqlite3_commit_hook(handle_, refuseCommitIntoLog, this);
         QSqlQuery q(db);
         for (const QString& sql : firstStatements)
             ok = ok && q.exec(sql);
@@ -275,17 +307,15 @@ void Connection::close()
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         // SQLite moves a write-ahead log into the file as the last
         // connection closes, and removes the log and its index, finding
-        // them by their names. Once another file has taken the path (or
-        // none has) those names are another file's, or nobody's: the
-        // connection closes without touching them. What it committed is in
+        // them by their names; it does neither once its file is no longer
+        // at the path (it looks, as fileAtPath does), when those names are
+        // another file's or nobody's. What this connection committed is in
         // its own file already (refuseCommitIntoLog).
-        if (identified_ && fileAtPath() != FileAtPath::Same)
-            if (sqlite3* handle = sqliteHandle(db))
-                sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         db.close();
     }
     QSqlDatabase::removeDatabase(name_);
     name_.clear();
+    handle_ = nullptr;
     identified_ = false;
     heldInLog_ = false;
 }

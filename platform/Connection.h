@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <cstdint>
 
+struct sqlite3;
+
 namespace platform {
 
 // Error numbers of the provider (raised as RuntimeError).
@@ -111,6 +113,9 @@ private:
     // Turns the file out of write-ahead log mode when a log lies beside it;
     // false when it stays in that mode.
     bool leaveWriteAheadLog();
+    // Whether a commit now would go into a write-ahead log beside the file.
+    bool inWriteAheadLog() const;
+    static int refuseCommitIntoLog(void* connection);
 
     QString name_;
     QString path_;
@@ -119,6 +124,7 @@ private:
     bool identified_ = false;
     bool heldInLog_ = false;
     QByteArray log_;   // the name of the file's write-ahead log, for the commit hook
+    sqlite3* handle_ = nullptr;
 };
 
 } // namespace platform
