@@ -14,7 +14,6 @@
 #include <QSqlQuery>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
