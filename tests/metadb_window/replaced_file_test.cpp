@@ -273,22 +273,29 @@ class SqliteShell {
 public:
     enum Hold { Leaves, HoldsIdle, HoldsReading };
     SqliteShell(const QString& file, bool holds) : SqliteShell(file, holds ? HoldsIdle : Leaves) {}
-    SqliteShell(const QString& file, Hold hold)
+    SqliteShell(const QString& file, Hold hold) : reading_(hold == HoldsReading)
     {
         const bool holds = hold != Leaves;
         shell_.start(QStringLiteral("sqlite3"), {file});
         EXPECT_TRUE(shell_.waitForStarted()) << "the sqlite3 shell (package sqlite3) is needed";
         shell_.write(hold == HoldsReading ? "PRAGMA journal_mode = WAL;\nBEGIN;\nSELECT count(*) FROM data;\n"
                                           : "PRAGMA journal_mode = WAL;\nSELECT count(*) FROM data;\n");
-        shell_.waitForBytesWritten();
         if (!holds) {
+            shell_.waitForBytesWritten();
             end();
             return;
         }
-        // It holds the file once it has read it in that mode: its log is there.
+        // It holds the file once it has read it in that mode (and, reading,
+        // keeps its read open): it says so.
+        shell_.write("SELECT 'holding';\n");
+        shell_.waitForBytesWritten();
+        QByteArray said;
         QDeadlineTimer deadline(10000);
-        while (!QFileInfo::exists(file + QStringLiteral("-wal")) && !deadline.hasExpired())
-            QThread::msleep(10);
+        while (!said.contains("holding") && !deadline.hasExpired()) {
+            shell_.waitForReadyRead(100);
+            said += shell_.readAllStandardOutput();
+        }
+        EXPECT_TRUE(said.contains("holding")) << said.toStdString();
         EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral("-wal")));
     }
     ~SqliteShell() { end(); }
@@ -296,12 +303,14 @@ public:
     {
         if (shell_.state() == QProcess::NotRunning)
             return;
-        shell_.write("COMMIT;\n");
+        if (reading_)
+            shell_.write("COMMIT;\n");
         shell_.closeWriteChannel();
         EXPECT_TRUE(shell_.waitForFinished(10000));
     }
 
 private:
+    bool reading_;
     QProcess shell_;
 };
 

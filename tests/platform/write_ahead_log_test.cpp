@@ -9,9 +9,9 @@
 #include "platform/Connection.h"
 #include "platform/Recordset.h"
 
-#include <QFile>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -89,13 +89,11 @@ QList<double> valuesOf(const platform::Recordset& rs)
 // mode and keeps a read open in it until it ends.
 class ShellReading {
 public:
-    explicit ShellReading(const QString& file, const char* table = "t")
+    explicit ShellReading(const QString& file)
     {
         shell_.start(QStringLiteral("sqlite3"), {file});
         EXPECT_TRUE(shell_.waitForStarted()) << "the sqlite3 shell (package sqlite3) is needed";
-        shell_.write(QStringLiteral("PRAGMA journal_mode = WAL;\nBEGIN;\nSELECT count(*) FROM %1;\nSELECT 'reading';\n")
-                         .arg(QLatin1String(table))
-                         .toUtf8());
+        shell_.write("PRAGMA journal_mode = WAL;\nBEGIN;\nSELECT count(*) FROM t;\nSELECT 'reading';\n");
         shell_.waitForBytesWritten();
         QByteArray said;
         QDeadlineTimer deadline(10000);
