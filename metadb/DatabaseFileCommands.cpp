@@ -60,6 +60,7 @@ void DatabaseFileCommands::browse()
         w_.cmdRenameFileAs->setEnabled(true);
         w_.ShowRecordCount();
         unloadProgress();
+        w_.sayIfHeld();
     } catch (const platform::RuntimeError& e) {
         unloadProgress();
         // Nothing of the file that failed, nor of the one before, stays in use.

@@ -165,6 +165,10 @@ void PrintPanel::cmdPrint_Click()
         });
 
         platform::Recordset* rs = recordset_ ? recordset_() : nullptr;
+        // A window that let go of its database on the way has hidden this
+        // panel and said why.
+        if (!rs && picPrint_->isHidden())
+            return;
         if (!rs || !grid_) {
             noDatabase = true;
         } else {

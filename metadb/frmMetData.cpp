@@ -15,6 +15,7 @@
 #include "metastats/frmFailSafe.h"
 #include "metastats/frmHeterogeneity.h"
 #include "platform/AppInfo.h"
+#include "platform/Connection.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -43,6 +44,8 @@
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
+#include <algorithm>
+#include <iterator>
 
 namespace metadb {
 
@@ -245,7 +248,7 @@ void frmMetData::buildControls()
     grdDataGrid = new StudyGrid(client);
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
     grdDataGrid->setGeometry(0, px(1860), px(13125), px(2835));
-    grdDataGrid->studyModel()->onError = [this](const QString& description) { reportError(description); };
+    grdDataGrid->studyModel()->onError = [this](const QString& description) { reportError(namingFile(description)); };
     grdDataGrid->studyModel()->beforeWrite = [this] { return sameFileOnDisk({}); };
     connect(grdDataGrid, &StudyGrid::headClicked, this, &frmMetData::grdDataGrid_HeadClick);
 
@@ -397,6 +400,8 @@ frmMetData::OnDisk frmMetData::checkFileOnDisk(const QString& ifReopened, const 
             text = QStringLiteral("The study database %1 was replaced on disk by another program since it was "
                                   "opened. It has been opened again, and the window shows what the file holds now.")
                        .arg(QDir::toNativeSeparators(path));
+            if (const QString held = heldText(); !held.isEmpty())
+                text += QStringLiteral("\r\n") + held;
         } catch (const platform::RuntimeError& e) {
             text = QStringLiteral("The study database %1 was replaced on disk by another program since it was "
                                   "opened, and what is there now cannot be opened: %2")
@@ -408,11 +413,15 @@ frmMetData::OnDisk frmMetData::checkFileOnDisk(const QString& ifReopened, const 
                    .arg(QDir::toNativeSeparators(path));
     }
     if (outcome == OnDisk::Gone) {
-        // Nothing of the file that went stays in use: a database must be
-        // opened to go on.
+        // Nothing of the file that went stays in use or on screen, whatever
+        // took its path: the window is one with no database, and a database
+        // must be opened to go on.
         releaseStudies();
         hideGrid();
         picMeta->hide();
+        picPrint->hide();
+        txtResults->show();
+        forgetResults();
         cmdRenameFileAs->setEnabled(false);
         panels_[0]->clear();
     }
@@ -422,6 +431,42 @@ frmMetData::OnDisk frmMetData::checkFileOnDisk(const QString& ifReopened, const 
     checkingFile_ = false;
     reportError(text);
     return outcome;
+}
+
+QString frmMetData::namingFile(const QString& description) const
+{
+    if (!connection_ || connection_->path().isEmpty())
+        return description;
+    // Only a refusal of the file or of its disk, in the words of its cause.
+    const QString causes[] = {platform::causeDiskFull(),      platform::causeInputOutput(),
+                              platform::causeReadOnly(),      platform::causeLocked(),
+                              platform::causeReplaced(),      platform::causeGone(),
+                              platform::causeWriteAheadLog()};
+    if (std::none_of(std::begin(causes), std::end(causes),
+                     [&description](const QString& cause) { return description.contains(cause); }))
+        return description;
+    const QString file = QDir::toNativeSeparators(connection_->path());
+    if (description.contains(file))
+        return description;
+    return description + QStringLiteral("\r\nStudy database: ") + file;
+}
+
+QString frmMetData::heldText() const
+{
+    if (!connection_ || !connection_->heldInWriteAheadLog())
+        return {};
+    return QStringLiteral("Another program holds the study database %1 open in write-ahead log (WAL) mode. The "
+                          "window shows what the file holds, but no change can be saved to it while that program "
+                          "holds it: the change would be kept in a log beside the file rather than in the file "
+                          "itself. To edit the file, close that program and open the file again.")
+        .arg(QDir::toNativeSeparators(connection_->path()));
+}
+
+void frmMetData::sayIfHeld()
+{
+    const QString text = heldText();
+    if (!text.isEmpty())
+        reportError(text);
 }
 
 void frmMetData::reportError(const QString& description)
@@ -437,7 +482,7 @@ bool frmMetData::withStudies(const std::function<void(platform::Recordset&)>& co
         command(*recordset_);
         return true;
     } catch (const platform::RuntimeError& e) {
-        reportError(e.description());
+        reportError(namingFile(e.description()));
         return false;
     }
 }
@@ -566,6 +611,7 @@ void frmMetData::Form_Load()
             ShowRecordCount();
             unloadProgress();
             grdDataGrid->show();
+            sayIfHeld();
         } catch (const platform::RuntimeError& e) {
             releaseStudies();
             hideGrid();
@@ -625,6 +671,7 @@ bool frmMetData::storePendingEditBeforeClosing()
         } catch (const std::exception& e) {
             description = QString::fromLocal8Bit(e.what());
         }
+        description = namingFile(description);
         refreshGrid();
         // A record another user deleted cannot take the edit any more, nor
         // can a file that is no longer at its path: trying again could only

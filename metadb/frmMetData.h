@@ -127,6 +127,14 @@ private:
     bool commitAndAnalyse(bool fileChecked = false);
     void MetaAnalyse();
     void reportError(const QString& description);
+    // A refusal by the file or its disk (a cause of FileWriteError) with
+    // the study file named, unless it names it already.
+    QString namingFile(const QString& description) const;
+    // What the window says of a file another program holds in write-ahead
+    // log mode, which it shows but cannot save to (empty otherwise); said
+    // once, when the file is opened.
+    QString heldText() const;
+    void sayIfHeld();
     // Runs a command on the open studies; a run-time error ends it with its
     // description in a message. True when it ran to its end.
     bool withStudies(const std::function<void(platform::Recordset&)>& command);

@@ -23,16 +23,30 @@ namespace {
 
 QAtomicInt connectionCounter;
 
-// Called by SQLite after every commit of a connection whose file is in
-// write-ahead log mode (another program holds it so): the commit is moved
-// into the file itself at once and the log emptied, so that nothing the
-// connection committed waits in "<file>-wal", a file of its own name that
-// stays at the path when the file is moved or replaced and would be read
-// as part of whatever file takes the path next.
-int checkpointAfterCommit(void*, sqlite3* handle, const char* database, int)
+// The log SQLite keeps beside a file in write-ahead log mode.
+QString logOf(const QString& path) { return path + QStringLiteral("-wal"); }
+
+// The length of a file by its name; -1 when there is none.
+qint64 sizeOf(const QByteArray& name)
 {
-    sqlite3_wal_checkpoint_v2(handle, database, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    return SQLITE_OK;
+    struct stat st {};
+    return ::stat(name.constData(), &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+// A write-ahead log is a header of 32 bytes and the pages written after it.
+// A log of no pages gives nothing to the file it is read with.
+bool logHoldsFrames(const QString& path) { return QFileInfo(logOf(path)).size() > 32; }
+
+// SQLite's versions for reading and writing in a file's header: 1 for a
+// rollback journal, 2 for a write-ahead log.
+bool headerSaysRollbackJournal(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = f.read(20);
+    return header.size() == 20 && header.startsWith(QByteArrayLiteral("SQLite format 3\0")) && header[18] == 1
+        && header[19] == 1;
 }
 
 } // namespace
@@ -46,6 +60,13 @@ QString causeReplaced()
     return QStringLiteral("another program has replaced the file on disk since it was opened");
 }
 QString causeGone() { return QStringLiteral("the file is no longer on disk (another program has moved or deleted it)"); }
+
+QString causeWriteAheadLog()
+{
+    return QStringLiteral("another program holds the file open in write-ahead log (WAL) mode, in which a change "
+                          "would be kept in a log beside the file rather than in the file itself. To edit the file, "
+                          "close that program and open the file again");
+}
 
 Connection::Connection() = default;
 
@@ -80,6 +101,21 @@ void Connection::openOnce(const QString& path, Mode mode)
     // is undone before the engine reads it.
     if (const auto failed = restoreInterruptedSave(path))
         throw RuntimeError(ErrDbOpen, QStringLiteral("The database '%1' cannot be opened: %2.").arg(path, failed->cause));
+    // A write-ahead log with pages beside a file whose header says it uses a
+    // rollback journal is not that file's: SQLite turns a file to write-ahead log
+    // mode in its header before it makes a log, and removes the log before
+    // it turns the file back. It is the log of a file that was at this path
+    // before (moved away or replaced while another program held it), and
+    // SQLite, which finds a log by its name, would read its pages into this
+    // file as its own.
+    if (logHoldsFrames(path) && headerSaysRollbackJournal(path))
+        throw RuntimeError(ErrDbOpen,
+                           QStringLiteral("The database '%1' cannot be opened: the write-ahead log '%2' beside it "
+                                          "belongs to another file that was at this path before (moved away or "
+                                          "replaced while another program had it open), and its changes would be "
+                                          "read into this one. Move the log beside the file it belongs to, or "
+                                          "remove it, and open the file again.")
+                               .arg(path, logOf(path)));
     // SQLite opens any file lazily; reading the schema shows whether it is
     // a database at all.
     const QString schema = QStringLiteral("SELECT count(*) FROM sqlite_master");
@@ -103,13 +139,75 @@ void Connection::openOnce(const QString& path, Mode mode)
     // A file another tool left in write-ahead log mode is turned into an
     // ordinary one (its log moved into it): every commit then goes into the
     // file itself. Where another program holds it in that mode the switch
-    // is refused, and each commit is moved into the file after it is made
-    // (checkpointAfterCommit).
-    if (mode == Mode::ReadWrite) {
-        QSqlQuery q(QSqlDatabase::database(name_, false));
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode = DELETE")))
-            qCDebug(tracePlatform) << "the file stays in write-ahead log mode:" << q.lastError().text();
+    // is refused: the file is read as it is, log included, and no write is
+    // made (heldInWriteAheadLog).
+    heldInLog_ = mode == Mode::ReadWrite && !leaveWriteAheadLog();
+}
+
+// Called by SQLite before every commit of a connection that may write: a
+// commit is made only when it goes into the file itself through a rollback
+// journal. One that would go into a write-ahead log (another program has
+// turned the file to that mode and holds it so) would wait there, in a file
+// of its own name that stays at the path when the file is moved or replaced
+// and is read as part of whatever file takes the path next. Such a commit
+// is turned into a rollback; the write's statement fails with
+// SQLITE_CONSTRAINT_COMMITHOOK and is refused with causeWriteAheadLog().
+int Connection::refuseCommitIntoLog(void* connection)
+{
+    return static_cast<const Connection*>(connection)->inWriteAheadLog() ? 1 : 0;
+}
+
+bool Connection::inWriteAheadLog() const
+{
+    // No log, no commit into one: SQLite makes the log as it takes up that
+    // mode, and removes it as it leaves it.
+    const qint64 logSize = sizeOf(log_);
+    if (logSize < 0)
+        return false;
+    // SQLite reads a log of any length but 0 beside the file as the file's.
+    if (logSize > 0)
+        return true;
+    // An empty log: the mode in the header of the file open (not of the one
+    // at the path) says whether it is in use: 1 for a rollback journal, 2
+    // for a write-ahead log. A file of no pages has no mode yet.
+    sqlite3_file* file = nullptr;
+    if (!handle_ || sqlite3_file_control(handle_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return false;
+    unsigned char versions[2] = {1, 1};
+    const int read = file->pMethods->xRead(file, versions, 2, 18);
+    if (read == SQLITE_IOERR_SHORT_READ)
+        return false;
+    return read != SQLITE_OK || versions[0] != 1 || versions[1] != 1;
+}
+
+bool Connection::leaveWriteAheadLog()
+{
+    if (!inWriteAheadLog())
+        return true;
+    QSqlQuery q(QSqlDatabase::database(name_, false));
+    // The schema read first: the connection finds the file's mode as it
+    // is now only when it reads it.
+    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !q.exec(QStringLiteral("PRAGMA journal_mode = DELETE"))
+        || !q.next()) {
+        qCDebug(tracePlatform) << "the file stays in write-ahead log mode:" << q.lastError().text();
+        return false;
     }
+    q.finish();
+    return !inWriteAheadLog();
+}
+
+void Connection::requireRollbackJournal(const QString& lead)
+{
+    if (name_.isEmpty())
+        return;
+    // Within a transaction the mode cannot change; its commit is looked at
+    // by refuseCommitIntoLog.
+    if (handle_ && !sqlite3_get_autocommit(handle_))
+        return;
+    if (!leaveWriteAheadLog())
+        throw FileWriteError(lead, causeWriteAheadLog());
+    heldInLog_ = false;
 }
 
 void Connection::create(const QString& path)
@@ -185,9 +283,10 @@ bool Connection::attach(const QString& path, const QStringList& firstStatements,
         db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000")
                                       : QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
         ok = db.open() && addStoredTruthFunction(db) && addStoredNumberFunctions(db);
-        if (ok && !readOnly)
-            if (sqlite3* handle = sqliteHandle(db))
-                sqlite3_wal_hook(handle, checkpointAfterCommit, nullptr);
+        log_ = QFile::encodeName(logOf(path));
+        handle_ = ok ? sqliteHandle(db) : nullptr;
+        if (handle_ && !readOnly)
+            sqlite3_commit_hook(handle_, refuseCommitIntoLog, this);
         QSqlQuery q(db);
         for (const QString& sql : firstStatements)
             ok = ok && q.exec(sql);
@@ -205,11 +304,19 @@ void Connection::close()
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
+        // SQLite moves a write-ahead log into the file as the last
+        // connection closes, and removes the log and its index, finding
+        // them by their names; it does neither once its file is no longer
+        // at the path (it looks, as fileAtPath does), when those names are
+        // another file's or nobody's. What this connection committed is in
+        // its own file already (refuseCommitIntoLog).
         db.close();
     }
     QSqlDatabase::removeDatabase(name_);
     name_.clear();
+    handle_ = nullptr;
     identified_ = false;
+    heldInLog_ = false;
 }
 
 bool Connection::isOpen() const

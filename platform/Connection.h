@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <cstdint>
 
+struct sqlite3;
+
 namespace platform {
 
 // Error numbers of the provider (raised as RuntimeError).
@@ -45,6 +47,7 @@ QString causeReadOnly();       // "the file or its folder is read-only"
 QString causeLocked();         // "another program has locked the file"
 QString causeReplaced();       // the file at the path is another file now
 QString causeGone();           // no file at the path
+QString causeWriteAheadLog();  // another program holds the file in write-ahead log mode
 
 class Connection {
 public:
@@ -77,6 +80,19 @@ public:
     // is the one open.
     void requireFileAtPath(const QString& lead) const;
 
+    // True when another program held the file in write-ahead log mode as
+    // it was opened for writing, so that it could not be turned into a
+    // file with a rollback journal: it is read as it is, and every write
+    // is refused (FileWriteError with causeWriteAheadLog()) while that
+    // program holds it so.
+    bool heldInWriteAheadLog() const { return heldInLog_; }
+    // Before a write outside a transaction: a file another program has
+    // turned to write-ahead log mode since it was opened is turned back;
+    // where that program holds it so, FileWriteError("<lead>: <cause>.").
+    // No commit is ever made into the log either way: SQLite is asked to
+    // refuse one (a commit hook).
+    void requireRollbackJournal(const QString& lead);
+
     // Runs one statement that returns no rows (RuntimeError on failure).
     void execute(const QString& sql);
     // The names of the file's tables, system tables of the engine excluded,
@@ -94,12 +110,21 @@ private:
     // Takes the identity of the file at the path, the file SQLite has just
     // opened; false when SQLite's file is not (or no longer) at the path.
     bool takeIdentity();
+    // Turns the file out of write-ahead log mode when a log lies beside it;
+    // false when it stays in that mode.
+    bool leaveWriteAheadLog();
+    // Whether a commit now would go into a write-ahead log beside the file.
+    bool inWriteAheadLog() const;
+    static int refuseCommitIntoLog(void* connection);
 
     QString name_;
     QString path_;
     std::uint64_t device_ = 0;
     std::uint64_t inode_ = 0;
     bool identified_ = false;
+    bool heldInLog_ = false;
+    QByteArray log_;   // the name of the file's write-ahead log, for the commit hook
+    sqlite3* handle_ = nullptr;
 };
 
 } // namespace platform

@@ -275,8 +275,9 @@ void Recordset::update()
     if (!connection_ || !connection_->isOpen())
         throw closedError();
     const QString notSaved = QStringLiteral("The record was not saved");
-    // Only into the file at the path (one stat).
+    // Only into the file at the path (one stat), and into the file itself.
     connection_->requireFileAtPath(notSaved);
+    connection_->requireRollbackJournal(notSaved);
     Row& r = rows_[pos_];
     QSqlDatabase db = connection_->database();
     QStringList names;
@@ -381,6 +382,7 @@ void Recordset::deleteCurrent()
             throw closedError();
         const QString notDeleted = QStringLiteral("The record was not deleted");
         connection_->requireFileAtPath(notDeleted);
+        connection_->requireRollbackJournal(notDeleted);
         QSqlQuery q(connection_->database());
         QVariantList values;
         // Only the record read is deleted, whatever another user changed

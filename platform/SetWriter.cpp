@@ -75,8 +75,9 @@ void Recordset::storeFields(const std::vector<int>& fields, const std::vector<in
     commitIfPending();
     if (!connection_ || !connection_->isOpen())
         throw closedError();
-    // Only into the file at the path (one stat).
+    // Only into the file at the path (one stat), and into the file itself.
     connection_->requireFileAtPath(notStored());
+    connection_->requireRollbackJournal(notStored());
 
     // Every value converted first: a record whose value the field cannot
     // take ends the list there, and the records before it are written.
@@ -247,6 +248,8 @@ void Recordset::beginWrite()
     commitIfPending();
     if (!connection_ || !connection_->isOpen())
         throw closedError();
+    // Into the file itself, not a write-ahead log beside it.
+    connection_->requireRollbackJournal(notStored());
     const QSqlDatabase db = connection_->database();
     {
         QSqlQuery q(db);

@@ -234,6 +234,14 @@ QString fileCause(const QSqlDatabase& db, const QSqlError& error)
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return causeLocked();
+    case SQLITE_CONSTRAINT: {
+        // A commit that would have gone into a write-ahead log, refused by
+        // the connection's commit hook.
+        sqlite3* handle = sqliteHandle(db);
+        if (handle && sqlite3_extended_errcode(handle) == SQLITE_CONSTRAINT_COMMITHOOK)
+            return causeWriteAheadLog();
+        return {};
+    }
     default:
         return {};
     }

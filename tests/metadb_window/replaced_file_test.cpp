@@ -6,8 +6,11 @@
 // path at all is said so, and nothing is written anywhere.
 #include "MetDataTestSupport.h"
 #include "StudyFiles.h"
+#include "platform/Connection.h"
+#include "platform/FileReplace.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -264,23 +267,35 @@ TEST_F(MetDataReplaced, ClosingWithAnEditForTheFileThatWentAsksOnlyToCloseWithou
 namespace {
 
 // The sqlite3 shell as another tool: it puts the file in write-ahead log
-// mode and, when it holds the file, keeps it open in that mode until it ends.
+// mode and, when it holds the file, keeps it open in that mode until it ends,
+// idle or with a read open.
 class SqliteShell {
 public:
-    SqliteShell(const QString& file, bool holds)
+    enum Hold { Leaves, HoldsIdle, HoldsReading };
+    SqliteShell(const QString& file, bool holds) : SqliteShell(file, holds ? HoldsIdle : Leaves) {}
+    SqliteShell(const QString& file, Hold hold) : reading_(hold == HoldsReading)
     {
+        const bool holds = hold != Leaves;
         shell_.start(QStringLiteral("sqlite3"), {file});
         EXPECT_TRUE(shell_.waitForStarted()) << "the sqlite3 shell (package sqlite3) is needed";
-        shell_.write("PRAGMA journal_mode = WAL;\nSELECT count(*) FROM data;\n");
-        shell_.waitForBytesWritten();
+        shell_.write(hold == HoldsReading ? "PRAGMA journal_mode = WAL;\nBEGIN;\nSELECT count(*) FROM data;\n"
+                                          : "PRAGMA journal_mode = WAL;\nSELECT count(*) FROM data;\n");
         if (!holds) {
+            shell_.waitForBytesWritten();
             end();
             return;
         }
-        // It holds the file once it has read it in that mode: its log is there.
+        // It holds the file once it has read it in that mode (and, reading,
+        // keeps its read open): it says so.
+        shell_.write("SELECT 'holding';\n");
+        shell_.waitForBytesWritten();
+        QByteArray said;
         QDeadlineTimer deadline(10000);
-        while (!QFileInfo::exists(file + QStringLiteral("-wal")) && !deadline.hasExpired())
-            QThread::msleep(10);
+        while (!said.contains("holding") && !deadline.hasExpired()) {
+            shell_.waitForReadyRead(100);
+            said += shell_.readAllStandardOutput();
+        }
+        EXPECT_TRUE(said.contains("holding")) << said.toStdString();
         EXPECT_TRUE(QFileInfo::exists(file + QStringLiteral("-wal")));
     }
     ~SqliteShell() { end(); }
@@ -288,11 +303,14 @@ public:
     {
         if (shell_.state() == QProcess::NotRunning)
             return;
+        if (reading_)
+            shell_.write("COMMIT;\n");
         shell_.closeWriteChannel();
         EXPECT_TRUE(shell_.waitForFinished(10000));
     }
 
 private:
+    bool reading_;
     QProcess shell_;
 };
 
@@ -308,14 +326,14 @@ QMap<QString, QString> panelBoxes(QWidget* window)
 
 } // namespace
 
-// A file that a tool left in write-ahead log mode, or that another program
-// holds in that mode, then replaced by a rename over it or moved away: every
-// write the window committed is in the file it was saved to, nothing of it
-// is in the file that took the path, and both files are whole.
+// A file that a tool left in write-ahead log mode, then replaced by a rename
+// over it or moved away: every write the window committed is in the file it
+// was saved to, nothing of it is in the file that took the path, and both
+// files are whole.
 TEST_F(MetDataReplaced, AFileInWriteAheadLogModeKeepsWhatTheWindowSavedInIt)
 {
     const QString moved = path("moved away.met");
-    for (const bool holds : {false, true}) {
+    for (const bool holds : {false}) {
         for (const bool replaced : {true, false}) {
             SCOPED_TRACE(std::string(holds ? "another program holds the file in write-ahead log mode"
                                            : "a file left in write-ahead log mode") +
@@ -374,6 +392,178 @@ TEST_F(MetDataReplaced, AFileInWriteAheadLogModeKeepsWhatTheWindowSavedInIt)
             }
         }
     }
+}
+
+// A file another program holds in write-ahead log mode, idle or reading, so
+// that it cannot be turned into an ordinary one: the window shows it and
+// says once, naming the file, that nothing can be saved to it while that
+// program holds it and how to edit it. A save is refused at once, naming the
+// file and why, and nothing of it is in the file or its log. Then the file
+// is replaced by a rename over it, or moved away and another put in its
+// place and opened: the window shows the file that came, both files are
+// whole and hold nothing of each other, and the file that came is edited in
+// the file itself.
+TEST_F(MetDataReplaced, AFileAnotherProgramHoldsInWriteAheadLogModeIsShownAndNeverWritten)
+{
+    const QString moved = path("moved away.met");
+    const QString incoming = path("incoming.met");
+    const auto onlyRowsOf = [](const QStringList& rows, QChar prefix, int count) {
+        EXPECT_EQ(rows.size(), count);
+        for (const QString& row : rows) {
+            EXPECT_TRUE(row.startsWith(prefix)) << row.toStdString();
+            EXPECT_FALSE(row.contains(QStringLiteral("edited"))) << row.toStdString();
+        }
+    };
+    for (const SqliteShell::Hold hold : {SqliteShell::HoldsIdle, SqliteShell::HoldsReading}) {
+        for (const bool replaced : {true, false}) {
+            SCOPED_TRACE(std::string(hold == SqliteShell::HoldsIdle ? "idle" : "reading") +
+                         (replaced ? ", replaced" : ", moved away"));
+            closeWindow();
+            for (const QString& name : {file, oldName(), moved, incoming})
+                for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                    QFile::remove(name + QLatin1String(suffix));
+            makeStudyFile(file, QStringLiteral("A"), 15);
+            makeStudyFile(incoming, QStringLiteral("B"), 6, 0.1);
+            SqliteShell shell(file, hold);
+            openWindow();
+            {
+                testkit::FileDialogScript dialogs({file});
+                testkit::MsgBoxScript msgs;
+                click("cmdOpenDB");
+                ASSERT_EQ(msgs.count(), 1) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+                const QString text = msgs.shown()[0].text;
+                EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file))) << text.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral("Another program holds"))) << text.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral("close that program and open the file again")))
+                    << text.toStdString();
+            }
+            ASSERT_EQ(gridRows(), 15);
+            ASSERT_TRUE(edit(0, column("Study Name"), QStringLiteral("A00 edited")));
+            {
+                testkit::MsgBoxScript msgs;
+                QElapsedTimer clock;
+                clock.start();
+                click("cmdSummary");
+                EXPECT_LT(clock.elapsed(), 1000) << "the save waited";
+                ASSERT_EQ(msgs.count(), 1) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+                const QString text = msgs.shown()[0].text;
+                EXPECT_TRUE(text.contains(QDir::toNativeSeparators(file))) << text.toStdString();
+                EXPECT_TRUE(text.contains(platform::causeWriteAheadLog())) << text.toStdString();
+            }
+            // Neither the file alone (as a move takes it) nor the file with
+            // its log holds the edit.
+            {
+                const QString alone = path("alone.met");
+                QFile::remove(alone);
+                ASSERT_TRUE(QFile::copy(file, alone));
+                EXPECT_FALSE(resultRows(alone).join(QLatin1Char(' ')).contains(QStringLiteral("edited")));
+                QFile::remove(alone);
+                EXPECT_FALSE(resultRows(file).join(QLatin1Char(' ')).contains(QStringLiteral("edited")));
+            }
+            const QString away = replaced ? oldName() : moved;
+            if (replaced) {
+                ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(oldName()).constData()), 0);
+                ASSERT_EQ(std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(file).constData()), 0);
+                testkit::MsgBoxScript msgs;
+                click("cmdSummary");
+                expectOneMessage(msgs, QStringLiteral("was replaced on disk by another program"),
+                                 QStringLiteral("The meta-analysis is made of what it holds now."));
+            } else {
+                ASSERT_EQ(std::rename(QFile::encodeName(file).constData(), QFile::encodeName(moved).constData()), 0);
+                {
+                    testkit::MsgBoxScript msgs;
+                    click("cmdSummary");
+                    ASSERT_EQ(msgs.count(), 1) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+                    EXPECT_TRUE(msgs.shown()[0].text.contains(QStringLiteral("is no longer on disk")));
+                }
+                // Another file is put in its place, the log still there.
+                ASSERT_EQ(std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(file).constData()), 0);
+                openThroughWindow(file);
+            }
+            ASSERT_EQ(gridRows(), 6);
+            EXPECT_EQ(cell(0, column("Study Name")), QStringLiteral("B01"));
+            shell.end();
+            EXPECT_EQ(integrity(file), QStringLiteral("ok"));
+            onlyRowsOf(resultRows(file), QLatin1Char('B'), 6);
+            EXPECT_EQ(integrity(away), QStringLiteral("ok"));
+            onlyRowsOf(resultRows(away), QLatin1Char('A'), 15);
+            // The file that came is written, into the file itself.
+            ASSERT_TRUE(edit(0, column("Study Name"), QStringLiteral("B00 saved")));
+            {
+                testkit::MsgBoxScript msgs;
+                click("cmdSummary");
+                ASSERT_EQ(msgs.count(), 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+            }
+            // Nothing waits in a log (the empty one the other program left
+            // at the path stays empty): the file alone holds the edit.
+            EXPECT_EQ(QFileInfo(file + QStringLiteral("-wal")).size(), 0);
+            const QString alone = path("alone.met");
+            QFile::remove(alone);
+            ASSERT_TRUE(QFile::copy(file, alone));
+            EXPECT_TRUE(resultRows(alone).first().startsWith(QStringLiteral("B00 saved")));
+            QFile::remove(alone);
+        }
+    }
+}
+
+// Whatever takes the file's path, or nothing, once the window has said so it
+// shows nothing of the file that went: no box text, no report, no Rosenthal
+// results, no grid, no print panel.
+TEST_F(MetDataReplaced, NothingOfTheFileThatWentStaysWhateverTakesItsPath)
+{
+    const QString moved = path("moved away.met");
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> put;   // at the path; nothing when empty
+    } takers[] = {
+        {"a text file", [](const QString& at) { ASSERT_FALSE(platform::replaceFile(at, QByteArray("Study Name, d\n"))); }},
+        {"an empty file", [](const QString& at) { ASSERT_FALSE(platform::replaceFile(at, QByteArray())); }},
+        {"a folder", [](const QString& at) { ASSERT_TRUE(QDir().mkdir(at)); }},
+        {"a database without the studies", [](const QString& at) {
+             const QString made = at + QStringLiteral(".new");
+             execute(made, {QStringLiteral("CREATE TABLE notes (t TEXT)")});
+             ASSERT_EQ(std::rename(QFile::encodeName(made).constData(), QFile::encodeName(at).constData()), 0);
+         }},
+        {"nothing", nullptr},
+    };
+    for (const auto& taker : takers) {
+        for (const bool printPanelShown : {false, true}) {
+            SCOPED_TRACE(std::string(taker.what) + (printPanelShown ? ", print panel shown" : ""));
+            closeWindow();
+            QDir(file).removeRecursively();
+            QFile::remove(file);
+            QFile::remove(moved);
+            openFifteenStudies();
+            {
+                testkit::MsgBoxScript msgs;
+                click("cmdSummary");
+                ASSERT_EQ(msgs.count(), 0) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+            }
+            ASSERT_EQ(box("txtDStat"), QStringLiteral("15"));
+            ASSERT_NE(w->rosenthal().RosenthalN, 0);
+            if (printPanelShown)
+                click("cmdPrintDG");
+            ASSERT_EQ(std::rename(QFile::encodeName(file).constData(), QFile::encodeName(moved).constData()), 0);
+            if (taker.put)
+                taker.put(file);
+            {
+                testkit::MsgBoxScript msgs;
+                click(printPanelShown ? "cmdPrint" : "cmdSummary");
+                ASSERT_EQ(msgs.count(), 1) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+                EXPECT_TRUE(msgs.shown()[0].text.contains(QDir::toNativeSeparators(file)));
+            }
+            for (const auto& [name, text] : panelBoxes(w).toStdMap())
+                EXPECT_EQ(text, QString()) << name.toStdString();
+            EXPECT_EQ(report(), QStringLiteral("Meta-analysis reports will appear here.\n"));
+            EXPECT_EQ(w->rosenthal().RosenthalN, 0);
+            EXPECT_FALSE(gridShown());
+            EXPECT_TRUE(testkit::find<QWidget>(w, QStringLiteral("picPrint"))->isHidden());
+            EXPECT_FALSE(testkit::find<QWidget>(w, QStringLiteral("txtResults"))->isHidden());
+            EXPECT_EQ(integrity(moved), QStringLiteral("ok"));
+        }
+    }
+    closeWindow();
+    QDir(file).removeRecursively();
 }
 
 // The file replaced by one that refuses the run's results: the window says

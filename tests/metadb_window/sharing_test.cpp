@@ -4,6 +4,8 @@
 // edit is dropped once, with its message, instead of coming back on every
 // later move or command.
 #include "MetDataTestSupport.h"
+
+#include <QDir>
 #include "meandiff/frmMain.h"
 #include "metadb/StudyTable.h"
 
@@ -295,21 +297,26 @@ TEST_F(MetDataSharing, ARunTheFileRefusesLeavesTheGridAsTheFileIs)
 
 TEST_F(MetDataSharing, AnEditTheDatabaseRefusesIsDroppedWithItsMessage)
 {
-    enum class Refusal { Trigger, ReadOnlyFile };
-    for (const Refusal refusal : {Refusal::Trigger, Refusal::ReadOnlyFile}) {
+    // A refusal of the file itself (read-only, locked) names the file.
+    enum class Refusal { Trigger, ReadOnlyFile, Locked };
+    for (const Refusal refusal : {Refusal::Trigger, Refusal::ReadOnlyFile, Refusal::Locked}) {
         SCOPED_TRACE(int(refusal));
         QString why;
         if (refusal == Refusal::Trigger) {
             other->execute(QStringLiteral("CREATE TRIGGER frozen BEFORE UPDATE ON data BEGIN "
                                           "SELECT RAISE(ABORT, 'The studies are frozen.'); END"));
             why = QStringLiteral("The studies are frozen.");
-        } else {
+        } else if (refusal == Refusal::ReadOnlyFile) {
             start(true);
             // Permissions do not hold back a superuser: the window's
             // connection is made read-only as well, so that the file
             // refuses this user's writes whoever runs the test.
             ASSERT_TRUE(QSqlQuery(windowConnection(file, *other)).exec(QStringLiteral("PRAGMA query_only = ON")));
             why = QStringLiteral("The record was not saved: the file or its folder is read-only.");
+        } else if (refusal == Refusal::Locked) {
+            start();
+            other->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            why = QStringLiteral("The record was not saved: another program has locked the file.");
         }
         ASSERT_TRUE(edit(0, column("N 1"), QStringLiteral("5")));
         {
@@ -319,7 +326,11 @@ TEST_F(MetDataSharing, AnEditTheDatabaseRefusesIsDroppedWithItsMessage)
             EXPECT_TRUE(msgs.shown()[0].text.contains(why)) << msgs.shown()[0].text.toStdString();
             // The value dropped is named.
             EXPECT_TRUE(msgs.shown()[0].text.contains(QStringLiteral("N 1 = 5"))) << msgs.shown()[0].text.toStdString();
+            EXPECT_EQ(msgs.shown()[0].text.contains(QDir::toNativeSeparators(file)), refusal != Refusal::Trigger)
+                << msgs.shown()[0].text.toStdString();
         }
+        if (refusal == Refusal::Locked)
+            other->execute(QStringLiteral("ROLLBACK"));
         EXPECT_FALSE(w->StudyRecordset()->editPending());
         EXPECT_EQ(cell(0, column("N 1")), QString());
         // Moves, a sort, the save command and the other commands meet no edit.
