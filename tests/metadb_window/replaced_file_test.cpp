@@ -89,6 +89,18 @@ protected:
         EXPECT_TRUE(text.contains(alsoSays)) << text.toStdString();
     }
 
+    // The file moved away while the window has it: the next press says so,
+    // once, naming it.
+    void moveAwayAndPress(const QString& moved)
+    {
+        ASSERT_EQ(std::rename(QFile::encodeName(file).constData(), QFile::encodeName(moved).constData()), 0);
+        testkit::MsgBoxScript msgs;
+        click("cmdSummary");
+        ASSERT_EQ(msgs.count(), 1) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(msgs.shown()[0].text.contains(QStringLiteral("is no longer on disk")));
+        EXPECT_TRUE(msgs.shown()[0].text.contains(QDir::toNativeSeparators(file)));
+    }
+
     QString file;
     QByteArray oldBytes;
     QStringList newRows;
@@ -378,13 +390,7 @@ TEST_F(MetDataReplaced, AFileInWriteAheadLogModeKeepsWhatTheWindowSavedInIt)
                 EXPECT_EQ(integrity(oldName()), QStringLiteral("ok"));
                 EXPECT_EQ(resultRows(oldName()), saved);
             } else {
-                ASSERT_EQ(std::rename(QFile::encodeName(file).constData(), QFile::encodeName(moved).constData()), 0);
-                {
-                    testkit::MsgBoxScript msgs;
-                    click("cmdSummary");
-                    ASSERT_EQ(msgs.count(), 1) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
-                    EXPECT_TRUE(msgs.shown()[0].text.contains(QStringLiteral("is no longer on disk")));
-                }
+                ASSERT_NO_FATAL_FAILURE(moveAwayAndPress(moved));
                 closeWindow();
                 shell.end();
                 EXPECT_EQ(integrity(moved), QStringLiteral("ok"));
@@ -469,13 +475,7 @@ TEST_F(MetDataReplaced, AFileAnotherProgramHoldsInWriteAheadLogModeIsShownAndNev
                 expectOneMessage(msgs, QStringLiteral("was replaced on disk by another program"),
                                  QStringLiteral("The meta-analysis is made of what it holds now."));
             } else {
-                ASSERT_EQ(std::rename(QFile::encodeName(file).constData(), QFile::encodeName(moved).constData()), 0);
-                {
-                    testkit::MsgBoxScript msgs;
-                    click("cmdSummary");
-                    ASSERT_EQ(msgs.count(), 1) << msgs.texts().join(QStringLiteral(" | ")).toStdString();
-                    EXPECT_TRUE(msgs.shown()[0].text.contains(QStringLiteral("is no longer on disk")));
-                }
+                ASSERT_NO_FATAL_FAILURE(moveAwayAndPress(moved));
                 // Another file is put in its place, the log still there.
                 ASSERT_EQ(std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(file).constData()), 0);
                 openThroughWindow(file);
