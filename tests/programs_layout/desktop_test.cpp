@@ -95,6 +95,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -223,6 +224,33 @@ public:
         }
         std::free(a);
         return r;
+    }
+
+    // The name the window manager gives itself (_NET_WM_NAME of its
+    // _NET_SUPPORTING_WM_CHECK window); empty when it gives none.
+    QString windowManagerName() const
+    {
+        auto atom = [this](const char* name) {
+            xcb_intern_atom_reply_t* a =
+                xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
+            const xcb_atom_t out = a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(a);
+            return out;
+        };
+        QString out;
+        xcb_get_property_reply_t* check = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, root_, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+        if (check && check->format == 32 && xcb_get_property_value_length(check) >= 4) {
+            const xcb_window_t wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check));
+            xcb_get_property_reply_t* name = xcb_get_property_reply(
+                c_, xcb_get_property(c_, 0, wm, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 64), nullptr);
+            if (name && name->format == 8)
+                out = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name)),
+                                        xcb_get_property_value_length(name));
+            std::free(name);
+        }
+        std::free(check);
+        return out;
     }
 
     // The window is shown on the screen (mapped, and so are its parents).
@@ -1015,12 +1043,13 @@ protected:
             testkit::settle(20);
     }
 
-    // Moves the window's frame to the monitor as a person drags it, and
-    // gives the program a moment to take it in.
-    void moveTo(QWidget* w, int monitor)
+    // Moves the window's frame to the monitor as a person drags it, its
+    // top-left corner `offset` from the top-left corner of the monitor's
+    // work area, and gives the program a moment to take it in.
+    void moveTo(QWidget* w, int monitor, const QPoint& offset = QPoint(40, 0))
     {
         const TimeLimit limit("the drag", kSecondsPerWindow);
-        x_.moveTo(static_cast<xcb_window_t>(w->winId()), areas_[monitor].topLeft() + QPoint(40, 0));
+        x_.moveTo(static_cast<xcb_window_t>(w->winId()), areas_[monitor].topLeft() + offset);
         QElapsedTimer clock;
         clock.start();
         while (w->screen() != screenOf(monitor) && clock.elapsed() < 8000)
@@ -1166,8 +1195,15 @@ TEST_F(Monitors, MainWindowsOpenOnThePrimaryMonitorOrTheirSavedOne)
         ASSERT_NO_FATAL_FAILURE(dragTo(main, 1));
         // Back and forth: laid out for each monitor again.
         ASSERT_NO_FATAL_FAILURE(dragTo(main, 0));
-        ASSERT_NO_FATAL_FAILURE(dragByMouse(main, 1, QPoint(60, 40)));
-        expectPlaced(main, QStringLiteral("dragged by mouse to M2"));
+        // The last time with the mouse, dropped low on the monitor: fitted
+        // for it, the window grows past its bottom unless it is moved up.
+        // (fluxbox moves no window for a drag the test extension makes: the
+        // window manager is asked to move it there instead.)
+        if (x_.windowManagerName().contains(QLatin1String("fluxbox"), Qt::CaseInsensitive))
+            ASSERT_NO_FATAL_FAILURE(moveTo(main, 1, QPoint(60, 40)));
+        else
+            ASSERT_NO_FATAL_FAILURE(dragByMouse(main, 1, QPoint(60, 40)));
+        expectPlaced(main, QStringLiteral("dragged by mouse to M2, dropped low"));
         {
             // Closed there, as a person closes it: its place is kept.
             testkit::MsgBoxScript closing({platform::MsgResult::No});
