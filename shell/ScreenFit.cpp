@@ -513,6 +513,29 @@ protected:
             refitForNewMonitor(static_cast<QWidget*>(o));
             return false;
         }
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && e->spontaneous() && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow() && o->property(kFitted).toBool() &&
+            !o->property(kSettling).toBool() && !o->property(kRefitDue).toBool()) {
+            // A window the desktop framed only after its watch had ended
+            // (a machine so busy that the window manager took longer than
+            // that) was scaled with the frame allowed for before: fitted
+            // again with its real one once the window system tells its place.
+            auto* w = static_cast<QWidget*>(o);
+            if (isFramed(w) && w->property(kFittedFrame).toSize() != windowFrameSize(w)) {
+                QMetaObject::invokeMethod(
+                    w,
+                    [w = QPointer<QWidget>(w)] {
+                        if (w && w->isVisible() && !w->property(kSettling).toBool() &&
+                            !w->property(kRefitDue).toBool()) {
+                            w->setProperty(kFromDesign, true);
+                            fitAnyWindow(w);
+                            fitWhenFramed(w);
+                        }
+                    },
+                    Qt::QueuedConnection);
+                return false;
+            }
+        }
         if (e->type() == QEvent::Resize && e->spontaneous() && o->isWidgetType() &&
             static_cast<QWidget*>(o)->isWindow() && o->property(kFitSize).isValid() &&
             !o->property(kSettling).toBool() && !o->property(kRefitDue).toBool()) {
