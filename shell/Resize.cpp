@@ -650,15 +650,29 @@ void ResizeFormControls(QWidget* form)
     BusyGuard guard;
     // The first call records the window, also one without controls.
     const LayoutRecord& rec = FormTable[static_cast<size_t>(formEntry(form))];
-    const int W = LayoutPercent(toTwips(client->width()), rec.ScaleWidth);
-    const int H = LayoutPercent(toTwips(client->height()), rec.ScaleHeight);
     const QString window = rec.Name;
     const std::vector<Control> controls = controlsOf(form);
-    for (const Control& c : controls)
-        ResizeControl(c.widget, c.name, window, W, H);
-    scaleMarks(controls, W);
-    if (form->property(kScalesEveryPart).toBool())
-        scaleOtherParts(form, controls, W, H);
+    // Scaling a main window's menu and status bars changes the height left
+    // to its inner area: laid out again for the area they leave, so that no
+    // control keeps a place for a height the area had only for a moment.
+    // (Two more passes at most: the bars' heights follow the width alone.)
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize laidOutFor = client->size();
+        const int W = LayoutPercent(toTwips(client->width()), rec.ScaleWidth);
+        const int H = LayoutPercent(toTwips(client->height()), rec.ScaleHeight);
+        for (const Control& c : controls)
+            ResizeControl(c.widget, c.name, window, W, H);
+        scaleMarks(controls, W);
+        if (form->property(kScalesEveryPart).toBool())
+            scaleOtherParts(form, controls, W, H);
+        auto* mw = qobject_cast<QMainWindow*>(form);
+        if (!mw || !mw->layout())
+            break;
+        mw->layout()->invalidate();
+        mw->layout()->activate();
+        if (client->size() == laidOutFor || client->width() <= 0 || client->height() <= 0)
+            break;
+    }
     // Once the boxes of text have taken their new size and font.
     for (const Control& c : controls)
         if (qobject_cast<QPlainTextEdit*>(c.widget) || qobject_cast<QTextEdit*>(c.widget))

@@ -1,5 +1,6 @@
 #include "shell/ScreenFit.h"
 #include "platform/Screen.h"
+#include "platform/WindowFrame.h"
 #include "shell/Resize.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace shell {
 
@@ -54,12 +56,15 @@ const char* const kPlaced = "screenFitPlaced";
 // fitted for.
 const char* const kFitMonitor = "screenFitMonitor";
 const char* const kFitRatio = "screenFitRatio";
+// The monitor's place and size the window was last fitted for.
+const char* const kFitGeometry = "screenFitGeometry";
 // Set while a window waits to be fitted again for its new monitor, and on a
 // window to be fitted again from its design.
 const char* const kRefitDue = "screenFitRefitDue";
 const char* const kFromDesign = "screenFitFromDesign";
 // Set while the window is looked at after it is shown, before the window
 // manager has settled its size: a size it has then is none a person gave.
+// (The number of watches that look at it.)
 const char* const kSettling = "screenFitSettling";
 
 // The window shown last that is still shown: where a window opened while no
@@ -185,14 +190,24 @@ QString monitorName(const QWidget* window)
     return s ? s->name() : QString();
 }
 
-// The window was fitted for a monitor or a pixel ratio other than the one it
-// has now: the window system keeps its size in the screen's own pixels as it
-// goes to a monitor of another scale, which is another size in Qt's pixels.
+QRect monitorGeometry(const QWidget* window)
+{
+    const QScreen* s = window->screen();
+    return s ? s->geometry() : QRect();
+}
+
+// The window was fitted for a monitor, a pixel ratio or a monitor's size
+// other than the one it has now: the window system keeps its size in the
+// screen's own pixels as it goes to a monitor of another scale, which is
+// another size in Qt's pixels; a monitor whose resolution changes keeps the
+// windows on it where they were.
 bool fittedForAnotherMonitor(const QWidget* window)
 {
     const QVariant ratio = window->property(kFitRatio);
     return ratio.isValid() &&
-           (ratio.toReal() != window->devicePixelRatioF() || window->property(kFitMonitor).toString() != monitorName(window));
+           (ratio.toReal() != window->devicePixelRatioF() ||
+            window->property(kFitMonitor).toString() != monitorName(window) ||
+            window->property(kFitGeometry).toRect() != monitorGeometry(window));
 }
 
 // Qt names another monitor for the window than the one its frame lies on:
@@ -209,6 +224,7 @@ void rememberFit(QWidget* window)
 {
     window->setProperty(kFitMonitor, monitorName(window));
     window->setProperty(kFitRatio, window->devicePixelRatioF());
+    window->setProperty(kFitGeometry, monitorGeometry(window));
 }
 
 // A window with a title bar that a person moves and closes: a dialog or a
@@ -388,6 +404,11 @@ void fitAnyWindow(QWidget* window)
 // frame. The desktop frames a window a moment after it is shown, and may
 // then still report the size and place the window was created with, after
 // the fit asked for others: the window is looked at for a while longer.
+// While a mouse button is held the time does not run: a person dragging the
+// window's frame has the window manager hold it where the pointer is, and
+// the place it is dropped at is known only once the button is let go (a
+// window fitted again for a monitor of another scale while it is dragged
+// there is put inside that monitor's area then).
 void fitWhenFramed(QWidget* window)
 {
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
@@ -397,17 +418,31 @@ void fitWhenFramed(QWidget* window)
     constexpr int kWatchFramed = 40;       // ticks
     // Longer while the window manager has not given it the size it asked for.
     constexpr int kWatchUnsettled = 4 * kWatchFramed;
+    // The longest a held button keeps the watch going: two minutes.
+    constexpr int kHeldAtMost = 120 * 1000 / kTick;
     auto* timer = new QTimer(window);
     timer->setInterval(kTick);
     QPointer<QWidget> w(window);
-    window->setProperty(kSettling, true);
+    // How many watches look at the window (a refit for another monitor
+    // starts one while the one of its showing may still run).
+    window->setProperty(kSettling, window->property(kSettling).toInt() + 1);
     QObject::connect(timer, &QObject::destroyed, window, [w] {
-        if (w)
-            w->setProperty(kSettling, QVariant());
+        if (!w)
+            return;
+        const int left = w->property(kSettling).toInt() - 1;
+        w->setProperty(kSettling, left > 0 ? QVariant(left) : QVariant());
     });
-    int waited = 0, watched = 0;
-    QObject::connect(timer, &QTimer::timeout, timer, [w, timer, waited, watched]() mutable {
-        if (!w || !w->isVisible() || ++waited > kWaitForFrame + kWatchUnsettled) {
+    int waited = 0, watched = 0, held = 0;
+    QObject::connect(timer, &QTimer::timeout, timer, [w, timer, waited, watched, held]() mutable {
+        if (!w || !w->isVisible()) {
+            timer->deleteLater();
+            return;
+        }
+        if (held < kHeldAtMost && platform::pointerButtonHeld()) {
+            ++held;
+            return;
+        }
+        if (++waited > kWaitForFrame + kWatchUnsettled) {
             timer->deleteLater();
             return;
         }
@@ -477,6 +512,29 @@ protected:
             fittedForAnotherMonitor(static_cast<QWidget*>(o))) {
             refitForNewMonitor(static_cast<QWidget*>(o));
             return false;
+        }
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && e->spontaneous() && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow() && o->property(kFitted).toBool() &&
+            !o->property(kSettling).toBool() && !o->property(kRefitDue).toBool()) {
+            // A window the desktop framed only after its watch had ended
+            // (a machine so busy that the window manager took longer than
+            // that) was scaled with the frame allowed for before: fitted
+            // again with its real one once the window system tells its place.
+            auto* w = static_cast<QWidget*>(o);
+            if (isFramed(w) && w->property(kFittedFrame).toSize() != windowFrameSize(w)) {
+                QMetaObject::invokeMethod(
+                    w,
+                    [w = QPointer<QWidget>(w)] {
+                        if (w && w->isVisible() && !w->property(kSettling).toBool() &&
+                            !w->property(kRefitDue).toBool()) {
+                            w->setProperty(kFromDesign, true);
+                            fitAnyWindow(w);
+                            fitWhenFramed(w);
+                        }
+                    },
+                    Qt::QueuedConnection);
+                return false;
+            }
         }
         if (e->type() == QEvent::Resize && e->spontaneous() && o->isWidgetType() &&
             static_cast<QWidget*>(o)->isWindow() && o->property(kFitSize).isValid() &&
@@ -645,11 +703,37 @@ QPoint placedFrame(const QRect& frame, const QRect& area)
     return {x, y};
 }
 
+QSize frameSizeFromNative(const QSize& native, qreal ratio)
+{
+    if (ratio <= 0)
+        return native;
+    // Whole pixels of Qt's that hold the frame: a share of one more counts
+    // as one (a hair's breadth of rounding left out).
+    auto side = [ratio](int v) { return static_cast<int>(std::ceil(v / ratio - 1e-6)); };
+    return {side(native.width()), side(native.height())};
+}
+
 QSize windowFrameSize(const QWidget* w)
 {
     const Qt::WindowType type = w->windowType();
-    if (isFramed(w) || w->windowFlags().testFlag(Qt::FramelessWindowHint) || type == Qt::SplashScreen ||
-        type == Qt::ToolTip || type == Qt::Popup)
+    if (isFramed(w)) {
+        // Qt rounds each of the frame's sides to its own pixels: on a screen
+        // scaled by a fraction the frame it gives can be a pixel smaller than
+        // the one shown. The frame read from the window system is taken
+        // where it is Qt's less that rounding: read while the window
+        // manager resizes the frame and the window one after the other, the
+        // two may not yet match.
+        const QSize rounded = w->frameGeometry().size() - w->geometry().size();
+        if (const std::optional<QSize> native = platform::nativeFrameSize(w)) {
+            const QSize real = frameSizeFromNative(*native, w->devicePixelRatioF());
+            const QSize over = real - rounded;
+            if (over.width() >= 0 && over.width() <= 2 && over.height() >= 0 && over.height() <= 2)
+                return real;
+        }
+        return rounded;
+    }
+    if (w->windowFlags().testFlag(Qt::FramelessWindowHint) || type == Qt::SplashScreen || type == Qt::ToolTip ||
+        type == Qt::Popup)
         return w->frameGeometry().size() - w->geometry().size();
     return {kAssumedFrameWidth, kAssumedFrameHeight};
 }
@@ -735,12 +819,36 @@ void centreOnScreen(QWidget* window)
     placeFrameAt(window, placedFrame(centred, area));
 }
 
+namespace {
+
+// A monitor whose place or size changes (its resolution changed, a
+// projector plugged in) keeps the windows on it where they were: the
+// programs' windows on it are fitted again for it, as when they open there.
+void refitOnGeometryChange(QScreen* screen)
+{
+    QObject::connect(screen, &QScreen::geometryChanged, qApp, [screen] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->screen() == screen && fittedForAnotherMonitor(w))
+                refitForNewMonitor(w);
+    });
+}
+
+} // namespace
+
+bool fitSettling(const QWidget* window)
+{
+    return window && (window->property(kSettling).toBool() || window->property(kRefitDue).toBool());
+}
+
 void installScreenFit()
 {
     static ScreenFitFilter* filter = nullptr;
     if (!filter) {
         filter = new ScreenFitFilter(qApp);
         qApp->installEventFilter(filter);
+        for (QScreen* s : QGuiApplication::screens())
+            refitOnGeometryChange(s);
+        QObject::connect(qApp, &QGuiApplication::screenAdded, qApp, &refitOnGeometryChange);
     }
 }
 

@@ -20,8 +20,10 @@
 //
 // A program's window whose monitor or pixel ratio changes once it is shown
 // (dragged to a monitor of another scale, where the window system keeps its
-// size in the screen's own pixels) is fitted again for that monitor from its
-// design, as when it opens there, once the window system has done moving
+// size in the screen's own pixels), or whose monitor changes its place or
+// size under it, is fitted again for that monitor from its design, as when
+// it opens there, once the window system has done moving it (or the person
+// dragging it has let it go): scaled to the monitor's area and moved inside
 // it. The layout's record of a window is taken at its design, before it
 // first moves, so that a size it has for a moment between two scales is
 // never taken for its design.
@@ -32,6 +34,8 @@
 // desktop has framed a window, a usual title bar and border are allowed
 // for; once it has, the window is fitted and placed again with its real
 // frame.
+#include <QtGlobal>
+
 class QWidget;
 class QSize;
 class QRect;
@@ -60,7 +64,12 @@ QPoint placedFrame(const QRect& frame, const QRect& area);
 
 // The size the window's title bar and borders add to it: the desktop's own
 // once it has framed the window, before that an allowance for a usual one.
+// The desktop's frame is counted at its size in the screen's own pixels.
 QSize windowFrameSize(const QWidget* window);
+
+// A frame of the given size in the screen's own pixels in Qt's pixels at
+// the pixel ratio: each side in the whole pixels that hold it.
+QSize frameSizeFromNative(const QSize& native, qreal ratio);
 
 // Scales the window down to its screen's area when it does not fit, and
 // moves it so that its whole frame lies inside the area.
@@ -82,6 +91,11 @@ QScreen* originScreen(const QWidget* window);
 // Moves a window that has not been placed yet to the monitor it opens on,
 // at the place relative to that monitor's work area it has on its own.
 void openOnOriginScreen(QWidget* window);
+
+// The fit still looks after the window: it was shown, or went to another
+// monitor, a moment ago, and the window manager may yet answer what the fit
+// asked for it. Its size and place are final once this is false.
+bool fitSettling(const QWidget* window);
 
 // From now on, every window is fitted to the screen each time it is shown:
 // the programs' windows (named "frm...") as above, message boxes and Qt's

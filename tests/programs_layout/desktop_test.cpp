@@ -19,6 +19,7 @@
 // DESKTOP_SHOTS set to a folder (made when it does not exist), a picture of
 // the screen with each window is saved there, to look at; with
 // DESKTOP_FRAMES set, each window's frame is printed.
+#include "MouseDrag.h"
 #include "TopWindows.h"
 #include "calculators/frmChiSq.h"
 #include "calculators/frmConf.h"
@@ -74,6 +75,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -93,6 +95,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -223,6 +226,43 @@ public:
         return r;
     }
 
+    // The name the window manager gives itself (_NET_WM_NAME of its
+    // _NET_SUPPORTING_WM_CHECK window); empty when it gives none.
+    QString windowManagerName() const
+    {
+        auto atom = [this](const char* name) {
+            xcb_intern_atom_reply_t* a =
+                xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), nullptr);
+            const xcb_atom_t out = a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(a);
+            return out;
+        };
+        QString out;
+        xcb_get_property_reply_t* check = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, root_, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+        if (check && check->format == 32 && xcb_get_property_value_length(check) >= 4) {
+            const xcb_window_t wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check));
+            xcb_get_property_reply_t* name = xcb_get_property_reply(
+                c_, xcb_get_property(c_, 0, wm, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 64), nullptr);
+            if (name && name->format == 8)
+                out = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name)),
+                                        xcb_get_property_value_length(name));
+            std::free(name);
+        }
+        std::free(check);
+        return out;
+    }
+
+    // The window is shown on the screen (mapped, and so are its parents).
+    bool viewable(xcb_window_t w) const
+    {
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr);
+        const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        return shown;
+    }
+
     // Asks the window manager to resize the window, as a person does with
     // the mouse: the program learns of it from the window system.
     void resize(xcb_window_t w, const QSize& size) const
@@ -271,21 +311,21 @@ public:
 };
 
 // Waits until the window manager has framed the window, has given it the
-// size the program last asked for, and the window has stopped moving; its
-// place then.
+// size the program last asked for, the program's fit has done looking after
+// it, and the window has stopped moving; its place then.
 XPlace settledPlace(const X& x, QWidget* w)
 {
     QElapsedTimer clock;
     clock.start();
     XPlace last;
     qint64 stableSince = 0;
-    while (clock.elapsed() < 8000) {
+    while (clock.elapsed() < 15000) {
         testkit::settle(20);
         const XPlace now = x.place(static_cast<xcb_window_t>(w->winId()));
         const QSize asked = w->size() * w->devicePixelRatioF();
         const bool given = std::abs(now.clientSize.width() - asked.width()) <= 1 &&
                            std::abs(now.clientSize.height() - asked.height()) <= 1;
-        if (now.framed && given && now.frame == last.frame && now.client == last.client) {
+        if (now.framed && given && !shell::fitSettling(w) && now.frame == last.frame && now.client == last.client) {
             if (clock.elapsed() - stableSince >= 400)
                 return now;
         } else {
@@ -482,8 +522,13 @@ protected:
         }
         // Its content scrolls only where the window, as large as the work
         // area allows, is still smaller than its smallest readable size.
+        // On a screen scaled by a fraction the fit keeps a pixel of Qt's free
+        // at each edge for the window system's rounding, and counts the
+        // frame in whole pixels of Qt's.
+        const qreal scale = w->devicePixelRatioF();
+        const int slack = 3 + (scale == std::floor(scale) ? 0 : int(std::ceil(2 * scale)));
         if (w->findChild<QScrollArea*>(QString::fromLatin1(shell::Resize::ScrollAreaName))) {
-            EXPECT_TRUE(p.frame.width() >= area_.width() - 3 || p.frame.height() >= area_.height() - 3)
+            EXPECT_TRUE(p.frame.width() >= area_.width() - slack || p.frame.height() >= area_.height() - slack)
                 << "scrolls in a " << where.toStdString();
         }
     }
@@ -536,14 +581,18 @@ protected:
     }
 
     // Starts a program as its own start does (the splash loads and shows the
-    // main window) and checks the main window.
+    // main window) and checks the main window; `whileSplashShows` runs first,
+    // while the splash is still shown (its time is counted by the program's
+    // own events, which do not run before the check has done).
     QWidget* startProgram(const shell::ProgramShell& program, const std::function<QWidget*()>& loadMain,
-                          const char* name)
+                          const char* name, const std::function<void()>& whileSplashShows = {})
     {
         const TimeLimit limit(name, kSecondsPerWindow);
         shell::Resize::ForgetRecords();
         auto* splash = new shell::frmSplash(program, loadMain);
         splash->Form_Load();
+        if (whileSplashShows)
+            whileSplashShows();
         QWidget* main = splash->mainWindow();
         if (!main) {
             ADD_FAILURE() << name << " loaded no main window";
@@ -801,6 +850,69 @@ TEST_F(Desktop, TheFileDialogAndAnErrorBoxAreWhole)
     delete main.data();
 }
 
+// The screen made smaller under a main window, as when its resolution
+// changes (its output given a 1024 x 600 mode): the window is fitted again
+// for it, whole inside the work area the window manager then has, and
+// scaled as when it opens there. The screen is given back its size
+// afterwards.
+TEST_F(Desktop, AMainWindowIsFittedAgainToItsScreenMadeSmaller)
+{
+    const QRect was = monitors_[0];
+    const QSize smaller(1024, 600);
+    ASSERT_TRUE(was.width() >= smaller.width() && was.height() > smaller.height());
+    // The screen's output (Xvfb's one, "screen") at the size, and the
+    // program and the window manager's work area both at that size.
+    auto setScreen = [this](const QSize& size) {
+        const QString mode = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        QString commands;
+        if (size == QSize(1024, 600)) {
+            // Xvfb has a mode of its first size alone.
+            commands = QStringLiteral("xrandr --newmode %1 40 1024 1030 1040 1050 600 603 606 610 2>/dev/null || true\n"
+                                      "xrandr --addmode screen %1 2>/dev/null || true\n")
+                           .arg(mode);
+        }
+        commands += QStringLiteral("xrandr --output screen --mode %1").arg(mode);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-ec"), commands}), 0);
+        QElapsedTimer clock;
+        clock.start();
+        auto taken = [&] {
+            const QScreen* s = QGuiApplication::primaryScreen();
+            const QSizeF seen = QSizeF(s->geometry().size()) * s->devicePixelRatio();
+            const QRect area = x_.workArea();
+            return std::abs(seen.width() - size.width()) <= 2 && std::abs(seen.height() - size.height()) <= 2 &&
+                   !area.isEmpty() && QRect(QPoint(), size).contains(area) &&
+                   area.height() < size.height();
+        };
+        while (!taken() && clock.elapsed() < 10000)
+            testkit::settle(20);
+        const QScreen* s = QGuiApplication::primaryScreen();
+        const QRect area = x_.workArea();
+        ASSERT_TRUE(taken()) << "the screen was not made " << size.width() << "x" << size.height() << ": Qt has "
+                             << s->geometry().width() << "x" << s->geometry().height() << " at "
+                             << s->devicePixelRatio() << ", the work area " << area.width() << "x"
+                             << area.height() << " at " << area.x() << "," << area.y();
+        monitors_[0] = QRect(QPoint(), size);
+        areas_[0] = x_.workArea();
+    };
+    const TimeLimit limit("the smaller screen", 3 * kSecondsPerWindow);
+    testkit::MsgBoxScript msgs;
+    shell::Resize::ForgetRecords();
+    QPointer<QWidget> w(new tarvoss::frmMain);
+    w->show();
+    expectPlaced(w, QStringLiteral("Tarvoss"));
+    struct GivenBack {
+        std::function<void()> back;
+        ~GivenBack() { back(); }
+    } givenBack{[&] { setScreen(was.size()); }};
+    ASSERT_NO_FATAL_FAILURE(setScreen(smaller));
+    expectPlaced(w, QStringLiteral("Tarvoss on the screen made smaller"));
+    testkit::MsgBoxScript closing({platform::MsgResult::No});
+    if (w)
+        w->close();
+    testkit::settle();
+    delete w.data();
+}
+
 // A fitted window narrowed by hand to less than its content: its right
 // edge can still be scrolled to.
 TEST_F(Desktop, ANarrowedWindowScrollsToItsRightEdge)
@@ -885,14 +997,28 @@ protected:
 
     void TearDown() override { monitor_ = -1; }
 
-    // The splash that is shown, whole inside the monitor's work area.
+    // The splash that is shown, whole inside the monitor's work area, once
+    // the window manager has shown it and it stays where it is. Only the X
+    // server is asked meanwhile: the program's events wait, so that the
+    // splash's time (a second of them) cannot run out, however slow the
+    // machine.
     void expectSplashOn(int monitor)
     {
         for (QWidget* t : QApplication::topLevelWidgets()) {
             if (!qobject_cast<shell::frmSplash*>(t) || !t->isVisible())
                 continue;
-            testkit::settle(100);
-            const XPlace p = x_.place(static_cast<xcb_window_t>(t->winId()));
+            const auto id = static_cast<xcb_window_t>(t->winId());
+            QElapsedTimer clock;
+            clock.start();
+            XPlace p, last;
+            int same = 0;
+            while (same < 3 && clock.elapsed() < 10000) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                p = x_.place(id);
+                same = x_.viewable(id) && !p.frame.isEmpty() && p.frame == last.frame ? same + 1 : 0;
+                last = p;
+            }
+            ASSERT_EQ(same, 3) << "the splash was not shown";
             EXPECT_TRUE(areas_[monitor].contains(p.frame))
                 << "the splash " << p.frame.width() << "x" << p.frame.height() << " at " << p.frame.x() << ","
                 << p.frame.y() << " outside M" << monitor + 1 << "'s work area";
@@ -917,12 +1043,13 @@ protected:
             testkit::settle(20);
     }
 
-    // Moves the window's frame to the monitor as a person drags it, and
-    // gives the program a moment to take it in.
-    void moveTo(QWidget* w, int monitor)
+    // Moves the window's frame to the monitor as a person drags it, its
+    // top-left corner `offset` from the top-left corner of the monitor's
+    // work area, and gives the program a moment to take it in.
+    void moveTo(QWidget* w, int monitor, const QPoint& offset = QPoint(40, 0))
     {
         const TimeLimit limit("the drag", kSecondsPerWindow);
-        x_.moveTo(static_cast<xcb_window_t>(w->winId()), areas_[monitor].topLeft() + QPoint(40, 0));
+        x_.moveTo(static_cast<xcb_window_t>(w->winId()), areas_[monitor].topLeft() + offset);
         QElapsedTimer clock;
         clock.start();
         while (w->screen() != screenOf(monitor) && clock.elapsed() < 8000)
@@ -930,6 +1057,43 @@ protected:
         ASSERT_EQ(w->screen(), screenOf(monitor)) << "the window manager did not move the window";
         monitor_ = monitor;
         testkit::settle(1000);
+    }
+
+    // Drags the window by its title bar with the mouse, as a person does,
+    // so that its frame's top-left corner ends `offset` from the top-left
+    // corner of the monitor's work area: pressed, moved in small steps with
+    // the program taking in each, held there a moment, and released. The
+    // window manager moves the frame while the button is held, whatever the
+    // program asks for its place meanwhile.
+    void dragByMouse(QWidget* w, int monitor, const QPoint& offset)
+    {
+        const TimeLimit limit("the drag by mouse", 2 * kSecondsPerWindow);
+        ASSERT_TRUE(desktopmouse::available()) << "the X server has no test extension";
+        const XPlace start = settledPlace(x_, w);
+        ASSERT_TRUE(start.framed);
+        const QPoint grip(start.frame.width() / 3, std::max(2, (start.client.y() - start.frame.y()) / 2));
+        const QPoint from = start.frame.topLeft() + grip;
+        const QPoint to = areas_[monitor].topLeft() + offset + grip;
+        desktopmouse::moveTo(from);
+        testkit::settle(50);
+        desktopmouse::press();
+        testkit::settle(50);
+        const QPoint way = to - from;
+        const int steps = std::max(1, std::max(std::abs(way.x()), std::abs(way.y())) / 12);
+        for (int i = 1; i <= steps; ++i) {
+            desktopmouse::moveTo(from + way * i / steps);
+            testkit::settle(10);
+        }
+        // Held where it is dropped for a moment, as a person's hand rests
+        // before letting go.
+        testkit::settle(1500);
+        desktopmouse::release();
+        QElapsedTimer clock;
+        clock.start();
+        while (w->screen() != screenOf(monitor) && clock.elapsed() < 8000)
+            testkit::settle(20);
+        ASSERT_EQ(w->screen(), screenOf(monitor)) << "the window manager did not move the window";
+        monitor_ = monitor;
     }
 };
 
@@ -1026,13 +1190,20 @@ TEST_F(Monitors, MainWindowsOpenOnThePrimaryMonitorOrTheirSavedOne)
         const shell::ProgramShell table = program.table();
         const shell::ProgramShellRegistration registration(table);
         monitor_ = 0;
-        QPointer<QWidget> main = startProgram(table, program.loadMain, name.c_str());
+        QPointer<QWidget> main = startProgram(table, program.loadMain, name.c_str(), [this] { expectSplashOn(0); });
         ASSERT_TRUE(main);
-        expectSplashOn(0);
         ASSERT_NO_FATAL_FAILURE(dragTo(main, 1));
         // Back and forth: laid out for each monitor again.
         ASSERT_NO_FATAL_FAILURE(dragTo(main, 0));
-        ASSERT_NO_FATAL_FAILURE(dragTo(main, 1));
+        // The last time with the mouse, dropped low on the monitor: fitted
+        // for it, the window grows past its bottom unless it is moved up.
+        // (fluxbox moves no window for a drag the test extension makes: the
+        // window manager is asked to move it there instead.)
+        if (x_.windowManagerName().contains(QLatin1String("fluxbox"), Qt::CaseInsensitive))
+            ASSERT_NO_FATAL_FAILURE(moveTo(main, 1, QPoint(60, 40)));
+        else
+            ASSERT_NO_FATAL_FAILURE(dragByMouse(main, 1, QPoint(60, 40)));
+        expectPlaced(main, QStringLiteral("dragged by mouse to M2, dropped low"));
         {
             // Closed there, as a person closes it: its place is kept.
             testkit::MsgBoxScript closing({platform::MsgResult::No});
@@ -1041,9 +1212,8 @@ TEST_F(Monitors, MainWindowsOpenOnThePrimaryMonitorOrTheirSavedOne)
         }
         delete main.data();
         monitor_ = 1;
-        main = startProgram(table, program.loadMain, (name + " again").c_str());
+        main = startProgram(table, program.loadMain, (name + " again").c_str(), [this] { expectSplashOn(1); });
         ASSERT_TRUE(main);
-        expectSplashOn(1);
         testkit::MsgBoxScript closing({platform::MsgResult::No});
         delete main.data();
         testkit::settle(1100);

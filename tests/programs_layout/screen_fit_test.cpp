@@ -194,6 +194,30 @@ TEST_F(ScreenFit, AFrameIsMovedTheLeastIntoTheArea)
     EXPECT_EQ(shell::placedFrame({5, -9, 10, 10}, QRect()), QPoint(5, -9));
 }
 
+// The desktop's frame in Qt's pixels, from its size in the screen's: each
+// side in the whole pixels that hold it, never fewer, as Qt's own margins
+// can be when it rounds each of them (openbox's 20-row title bar and 5-row
+// handle at 150 % are 16.67 rows, which Qt gives as 13 + 3).
+TEST_F(ScreenFit, TheFrameIsCountedAtItsSizeOnTheScreen)
+{
+    const struct {
+        QSize native;
+        qreal ratio;
+        QSize qt;
+    } cases[] = {
+        {{2, 25}, 1.0, {2, 25}},
+        {{2, 25}, 1.25, {2, 20}},
+        {{2, 25}, 1.5, {2, 17}},    // 1.33 x 16.67
+        {{2, 25}, 1.75, {2, 15}},   // 1.14 x 14.29
+        {{2, 25}, 2.0, {1, 13}},    // 1 x 12.5
+        {{10, 40}, 1.25, {8, 32}},  // whole pixels stay as they are
+        {{0, 0}, 1.5, {0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::frameSizeFromNative(c.native, c.ratio), c.qt)
+            << c.native.width() << "x" << c.native.height() << " at " << c.ratio;
+}
+
 // Every large window, scaled or not, on work areas below and above a panel
 // and at twice the scale: its whole frame lies inside the area.
 TEST_F(ScreenFit, EveryLargeWindowsFrameLiesInsideTheWorkArea)
