@@ -500,10 +500,13 @@ protected:
             // As large as the work area allows with the window manager's own
             // frame, not one assumed before it framed the window: the side
             // that decides reaches the area's edge, short by less than the
-            // whole percent the layout rounds to.
+            // whole percent the layout rounds to, and on a screen scaled by a
+            // fraction by the pixel of Qt's the fit keeps free at each edge
+            // and the frame counted in whole pixels of Qt's (as below).
             const double ratio = w->devicePixelRatioF();
-            const int slackWidth = int(designed.width() * ratio / 100) + 4;
-            const int slackHeight = int(designed.height() * ratio / 100) + 4;
+            const int rounding = ratio == std::floor(ratio) ? 0 : int(std::ceil(2 * ratio));
+            const int slackWidth = int(designed.width() * ratio / 100) + 4 + rounding;
+            const int slackHeight = int(designed.height() * ratio / 100) + 4 + rounding;
             EXPECT_TRUE(p.frame.width() >= area_.width() - slackWidth ||
                         p.frame.height() >= area_.height() - slackHeight)
                 << "scaled to " << fw << " in a " << where.toStdString();
