@@ -1053,13 +1053,20 @@ protected:
     {
         const TimeLimit limit("the drag", kSecondsPerWindow);
         x_.moveTo(static_cast<xcb_window_t>(w->winId()), areas_[monitor].topLeft() + offset);
+        ASSERT_NO_FATAL_FAILURE(waitOnMonitor(w, monitor));
+        testkit::settle(1000);
+    }
+
+    // Waits, a few seconds at most, until the program has the window on the
+    // monitor the window manager moved it to.
+    void waitOnMonitor(QWidget* w, int monitor)
+    {
         QElapsedTimer clock;
         clock.start();
         while (w->screen() != screenOf(monitor) && clock.elapsed() < 8000)
             testkit::settle(20);
         ASSERT_EQ(w->screen(), screenOf(monitor)) << "the window manager did not move the window";
         monitor_ = monitor;
-        testkit::settle(1000);
     }
 
     // Drags the window by its title bar with the mouse, as a person does,
@@ -1091,12 +1098,7 @@ protected:
         // before letting go.
         testkit::settle(1500);
         desktopmouse::release();
-        QElapsedTimer clock;
-        clock.start();
-        while (w->screen() != screenOf(monitor) && clock.elapsed() < 8000)
-            testkit::settle(20);
-        ASSERT_EQ(w->screen(), screenOf(monitor)) << "the window manager did not move the window";
-        monitor_ = monitor;
+        ASSERT_NO_FATAL_FAILURE(waitOnMonitor(w, monitor));
     }
 };
 
