@@ -59,15 +59,10 @@ ActiveWindowPicture pictureOfWindow(xcb_connection_t* c, xcb_window_t root, xcb_
         return {Status::NotOnScreen, {}};
 
     // The window manager's frame: the root's child that holds the window.
-    xcb_window_t top = active;
-    for (int depth = 0; depth < 64; ++depth) {
-        const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
-        if (!tree)
-            return {Status::NoneActive, {}};
-        if (tree->parent == root || tree->parent == 0)
-            break;
-        top = tree->parent;
-    }
+    const std::optional<xcb_window_t> held = x11::topLevelOf(c, root, active);
+    if (!held)
+        return {Status::NoneActive, {}};
+    const xcb_window_t top = *held;
     const Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr));
     if (!g)
         return {Status::NoneActive, {}};

@@ -20,17 +20,10 @@ std::optional<QSize> nativeFrameSize(const QWidget* window)
     // The window's ancestor that is a child of the root: the frame, once the
     // window manager has put the window in one.
     const auto own = static_cast<xcb_window_t>(handle->winId());
-    xcb_window_t top = own;
-    for (int depth = 0; depth < 8; ++depth) {
-        const x11::Reply<xcb_query_tree_reply_t> t(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
-        if (!t || t->parent == XCB_WINDOW_NONE)
-            return std::nullopt;
-        if (t->parent == screen->root)
-            break;
-        top = t->parent;
-    }
-    if (top == own)
+    const std::optional<xcb_window_t> held = x11::topLevelOf(c, screen->root, own);
+    if (!held || *held == own)
         return std::nullopt;
+    const xcb_window_t top = *held;
     const auto frameCookie = xcb_get_geometry(c, top);
     const auto ownCookie = xcb_get_geometry(c, own);
     const x11::Reply<xcb_get_geometry_reply_t> frame(xcb_get_geometry_reply(c, frameCookie, nullptr));

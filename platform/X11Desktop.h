@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace platform::x11 {
 
@@ -74,6 +75,23 @@ inline xcb_window_t windowManagerCheck(xcb_connection_t* c, xcb_window_t root)
     const bool runs = values32(c, root, check, XCB_ATOM_WINDOW, &named, 1) && named != 0 &&
                       values32(c, named, check, XCB_ATOM_WINDOW, &itself, 1) && itself == named;
     return runs ? named : xcb_window_t(0);
+}
+
+// The root's child that holds the window: the window manager's frame once it
+// has put the window in one, the window itself where it has not; nothing
+// where the window is gone.
+inline std::optional<xcb_window_t> topLevelOf(xcb_connection_t* c, xcb_window_t root, xcb_window_t window)
+{
+    xcb_window_t top = window;
+    for (int depth = 0; depth < 64; ++depth) {
+        const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
+        if (!tree)
+            return std::nullopt;
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        top = tree->parent;
+    }
+    return top;
 }
 
 // The X screen the program's display names (DISPLAY's screen number).
