@@ -466,6 +466,15 @@ void fitWhenFramed(QWidget* window)
 // of another scale, or its monitor scaled anew) is fitted again for it, as
 // when it was shown, once the window system has done moving it; and then
 // looked at for a while longer, as a window just shown.
+// Scaled again from its design for where it is now, and watched until the
+// desktop has framed it there.
+void fitAgainFromDesign(QWidget* window)
+{
+    window->setProperty(kFromDesign, true);
+    fitAnyWindow(window);
+    fitWhenFramed(window);
+}
+
 void refitForNewMonitor(QWidget* window)
 {
     if (window->property(kRefitDue).toBool())
@@ -488,9 +497,7 @@ void refitForNewMonitor(QWidget* window)
         const QVariant fitted = w->property(kFitSize);
         if (!w->isVisible() || !(fittedForAnotherMonitor(w) || (fitted.isValid() && fitted.toSize() != w->size())))
             return;
-        w->setProperty(kFromDesign, true);
-        fitAnyWindow(w);
-        fitWhenFramed(w);
+        fitAgainFromDesign(w);
     };
     QTimer::singleShot(kSettle, window, [attempt] { (*attempt)(kTries); });
 }
@@ -526,11 +533,8 @@ protected:
                     w,
                     [w = QPointer<QWidget>(w)] {
                         if (w && w->isVisible() && !w->property(kSettling).toBool() &&
-                            !w->property(kRefitDue).toBool()) {
-                            w->setProperty(kFromDesign, true);
-                            fitAnyWindow(w);
-                            fitWhenFramed(w);
-                        }
+                            !w->property(kRefitDue).toBool())
+                            fitAgainFromDesign(w);
                     },
                     Qt::QueuedConnection);
                 return false;
